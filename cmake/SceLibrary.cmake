@@ -1,0 +1,26 @@
+# sce_library(NAME DIR [DEPS ...]): a static library of every .cpp under src/DIR,
+# not descending into folders that are libraries of their own (listed in EXCLUDE).
+function(sce_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/src/${dir}/${ex}/")
+  endforeach()
+  list(FILTER srcs EXCLUDE REGEX "/src/shell/main\\.cpp$")
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# sce_test(NAME SOURCES... LIBS ...): a GoogleTest binary registered with CTest.
+function(sce_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SCE_BINARY_DIR=${CMAKE_BINARY_DIR};SCE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,8 @@
+#pragma once
+// State the message subsystem keeps inside the engine.
+
+namespace sce {
+
+struct MessageState {};
+
+}  // namespace sce

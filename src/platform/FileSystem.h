@@ -1,0 +1,80 @@
+#pragma once
+// Files of Windows game data. Paths may use '\' or '/', and are matched
+// case-insensitively one component at a time when the exact path does not
+// exist (directory listings are cached for the run). Relative paths are taken
+// from the current directory, which is the game directory.
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sce {
+
+class FileSystem {
+ public:
+  // The host path of an existing file or directory, or nothing.
+  std::optional<std::string> Resolve(std::string_view path);
+  // The host path to write: directories resolved case-insensitively, an
+  // existing file's own spelling kept, otherwise the name as given.
+  std::string ResolveForWrite(std::string_view path);
+
+  bool Exists(std::string_view path);  // a file or a directory
+  bool IsFile(std::string_view path);
+  bool IsDirectory(std::string_view path);
+  std::optional<int64_t> FileSize(std::string_view path);
+
+  std::optional<std::vector<uint8_t>> ReadAll(std::string_view path);
+  // Writes the whole file safely: a temporary file beside it, flushed, then
+  // renamed over the old one, so a failure never leaves a half-written file.
+  bool WriteAll(std::string_view path, const void* data, size_t size);
+  bool WriteAll(std::string_view path, const std::vector<uint8_t>& data) {
+    return WriteAll(path, data.data(), data.size());
+  }
+  bool Remove(std::string_view path);
+  bool CreateDirectories(std::string_view path);
+  // Names (not paths) of the entries of a directory, sorted; empty when missing.
+  std::vector<std::string> List(std::string_view dir);
+
+  // Forget cached listings (after another program changed the directory).
+  void Invalidate();
+
+  // '\' to '/', duplicate separators and "./" components removed.
+  static std::string Normalize(std::string_view path);
+
+ private:
+  const std::vector<std::string>& Listing(const std::string& hostDir);
+  void Forget(const std::string& hostPath);
+
+  std::mutex mutex_;  // playback workers open files too
+  std::map<std::string, std::vector<std::string>> listings_;
+};
+
+// Sequential and random reading of one file.
+class FileReader {
+ public:
+  FileReader() = default;
+  ~FileReader() { Close(); }
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  FileReader(FileReader&& o) noexcept : f_(o.f_), size_(o.size_) { o.f_ = nullptr; }
+
+  bool Open(FileSystem& fs, std::string_view path);
+  bool IsOpen() const { return f_ != nullptr; }
+  void Close();
+  // Bytes read (fewer at the end of the file, 0 on error).
+  size_t Read(void* buffer, size_t n);
+  bool Seek(int64_t offset);
+  int64_t Tell() const;
+  int64_t Size() const { return size_; }
+
+ private:
+  FILE* f_ = nullptr;
+  int64_t size_ = 0;
+};
+
+}  // namespace sce

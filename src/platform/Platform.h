@@ -1,0 +1,125 @@
+#pragma once
+// The only door to the operating system. Subsystems talk to this interface and
+// never to SDL, FreeType, FFmpeg or POSIX directly. Two backends implement it:
+// platform/sdl (a real window) and platform/headless (virtual clock, scripted
+// input, screenshots) for tests and benchmarks.
+#include <cstdint>
+#include <string>
+
+#include "common/Rect.h"
+#include "platform/Diagnostics.h"
+#include "platform/FileSystem.h"
+
+namespace sce {
+
+// Windows virtual-key codes the engine uses.
+namespace vk {
+constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMenu = 18, kEscape = 27,
+              kSpace = 32, kPrior = 33, kNext = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39,
+              kDown = 40, kDelete = 46, kF1 = 112, kF12 = 123, kLButton = 1, kRButton = 2;
+}  // namespace vk
+
+// A window message as the engine's window procedure sees it.
+struct Event {
+  enum class Type {
+    KeyDown,      // key = virtual key
+    SysKeyDown,   // key with Alt held (Alt+Enter)
+    MouseMove,    // x, y client coordinates in the 800 x 600 picture
+    LButtonDown,  // x, y
+    LButtonUp,    // x, y (the click)
+    RButtonUp,
+    MouseWheel,   // wheel > 0 away from the user, < 0 towards
+    Close,        // the window's close request
+    Quit,         // the process must end (after the window is gone, or headless end of run)
+    DumpVars,     // headless: write the variable dump to path
+    TextInput,    // text (UTF-8) typed while text input is on
+  };
+  Type type = Type::KeyDown;
+  int key = 0;
+  int x = 0, y = 0;
+  int wheel = 0;
+  std::string text;  // DumpVars path or TextInput text
+};
+
+struct LocalTime {
+  int year, month, dayOfWeek, day, hour, minute, second, milliseconds;
+};
+
+enum class MessageBoxKind { Information, Error, Warning, YesNoQuestion };
+enum class MessageBoxAnswer { Ok, Yes, No };
+
+// The back buffer as the compositor holds it: 32-bit pixels (blue, green,
+// red, alpha), rows stored bottom-up, width * 4 bytes per row.
+struct FrameView {
+  const uint8_t* bits = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+// Something that can draw a modal box itself (the in-window box drawn with the
+// engine's fonts). The platform falls back to its own box when none is set.
+class MessageBoxPresenter {
+ public:
+  virtual ~MessageBoxPresenter() = default;
+  virtual MessageBoxAnswer Show(const std::string& captionSjis, const std::string& textSjis, MessageBoxKind kind) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // ---- clock ----
+  virtual uint32_t TimeGetTime() = 0;  // milliseconds, wraps; compare with unsigned subtraction
+  virtual uint32_t GetTickCount() { return TimeGetTime(); }
+  virtual void Sleep(uint32_t ms) = 0;
+  virtual LocalTime GetLocalTime() = 0;
+
+  // ---- window ----
+  // Creates the 800 x 600 main window. Title is Shift-JIS.
+  virtual bool CreateMainWindow(const std::string& titleSjis) = 0;
+  // Repaints the invalidated region of the window from the back buffer, which
+  // lies at placement; the parts of the region it does not cover are black.
+  virtual void Present(const FrameView& back, const Rect& placement, const Rect& invalid) = 0;
+  virtual bool IsForeground() = 0;
+  virtual bool SetFullscreen(bool on) = 0;
+  virtual bool IsFullscreen() const = 0;
+
+  // ---- input ----
+  // Called once at the start of every message drain: gathers new events (and,
+  // headless, advances the virtual clock one step).
+  virtual void BeginPump() = 0;
+  virtual bool PollEvent(Event& out) = 0;
+  // Sleeps until an event arrives or timeoutMs passes. Used instead of spinning
+  // when an iteration of the main loop had nothing to do.
+  virtual void WaitForEvent(uint32_t timeoutMs) = 0;
+  // Ctrl (vk::kControl) and the left button (vk::kLButton) at this moment.
+  virtual bool IsKeyDown(int virtualKey) = 0;
+  // Text input (for dialogs) is on only while a text field is open, so that an
+  // input method never swallows Space or Enter during play.
+  virtual void StartTextInput() {}
+  virtual void StopTextInput() {}
+
+  // ---- message boxes ----
+  // Modal box; texts are Shift-JIS. Logs one "box" line to --log.
+  MessageBoxAnswer MessageBox(const std::string& captionSjis, const std::string& textSjis, MessageBoxKind kind);
+  void SetMessageBoxPresenter(MessageBoxPresenter* presenter) { presenter_ = presenter; }
+
+  // ---- process ----
+  // Process-wide services shared by both backends.
+  Diagnostics& Diag() { return diag_; }
+  FileSystem& Files() { return files_; }
+
+ protected:
+  // The backend's own box, used when no presenter is set (or before the window exists).
+  virtual MessageBoxAnswer NativeMessageBox(const std::string& captionSjis, const std::string& textSjis,
+                                            MessageBoxKind kind) = 0;
+  // True when the presenter may be used (the window exists).
+  virtual bool HasWindow() const = 0;
+
+ private:
+  MessageBoxPresenter* presenter_ = nullptr;
+  Diagnostics diag_;
+  FileSystem files_;
+};
+
+}  // namespace sce

@@ -1,0 +1,8 @@
+#pragma once
+// State the save subsystem keeps inside the engine.
+
+namespace sce {
+
+struct SaveState {};
+
+}  // namespace sce

@@ -1,0 +1,179 @@
+#pragma once
+// CEngine: the one engine object. It owns every subsystem for the life of the
+// process. Its operations are declared here, grouped by subsystem, and defined
+// in the subsystem's own folder (src/<subsystem>/), so this header reads as the
+// table of contents of the runtime.
+//
+// Each subsystem keeps its state in a struct of its own (src/<subsystem>/*State.h).
+// Calls from the spine into a subsystem that is not built yet go through the
+// seam functions marked "seam" below; they do nothing until that subsystem lands.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "graphics/GraphicsState.h"
+#include "input/InputState.h"
+#include "message/MessageState.h"
+#include "movie/MovieState.h"
+#include "pages/PageState.h"
+#include "platform/Platform.h"
+#include "save/SaveState.h"
+#include "script/ScriptState.h"
+#include "shell/Options.h"
+#include "sound/SoundState.h"
+
+namespace sce {
+
+// Leaving the engine: thrown by PumpMessages when the quit message arrives and
+// by fatal script errors, caught by main, which then destroys the engine. This
+// is the one exception the runtime uses; it stands in for ending the process
+// from deep inside a command, and lets every owner clean up on the way out.
+struct EngineExit {
+  int code;
+};
+
+// Page numbers.
+namespace page {
+constexpr int kNone = 0, kTitle = 1, kGame = 2, kConfig = 3, kSave = 4, kLoad = 5, kBacklog = 6, kGallery = 7,
+              kRecollection = 8, kMusicRoom = 9, kSystemMenu = 11;
+}
+
+class CEngine {
+ public:
+  CEngine(Platform& platform, const EngineOptions& options);
+  ~CEngine();  // the shutdown order: play time, system data, read flags, free
+  CEngine(const CEngine&) = delete;
+  CEngine& operator=(const CEngine&) = delete;
+
+  // ===== shell (src/shell) =====
+  // Start-up after the window exists: the WM_CREATE work.
+  void Create();
+  void Run();  // the endless main loop; leaves only by EngineExit
+  // One iteration of a game's frame step; false when the game ended.
+  bool FrameStep();
+  void StartGame();  // steps 1-3 of one pass of the game loop (reset, $IsTitle, call Title)
+  void EndGame();    // step 5: free queued lines and the script text, write system data
+  void ResetGame();
+  void RunLine(const std::string& line);
+  void QueueLine(const std::string& line);
+  void PumpMessages();
+  void WaitMilliseconds(uint32_t ms);
+  void HandleEvent(const Event& e);  // the window procedure
+  void OnKeyDown(int key);
+  void OnLeftClick();
+  void OnRightClick();
+  void OpenSystemPage();
+  void ToggleDisplayMode();
+  // Answers a yes/no question box; true for Yes.
+  bool AskYesNo(const std::string& captionSjis, const std::string& textSjis);
+  void ShowError(const std::string& captionSjis, const std::string& textSjis);
+  // Headless "dumpvars": the system table and scope 0 as name=value lines.
+  void DumpVars(const std::string& path);
+  bool InGame() const { return page == page::kGame && waitStatus != 0; }
+
+  // ===== script (src/script) =====
+  // seams: defined in src/script/ until the interpreter lands
+  void ScriptResetLevel();                  // nesting level 0, position 0, scope 0 "scope" = 1
+  void ScriptCall(const std::string& name);  // the `call` of a function by name
+  bool ScriptReadStatement();               // next statement into the statement buffer; false at the end
+  void ScriptExecuteCurrent();              // parse and execute the statement read, free its tokens
+  void ScriptRunText(const std::string& line);  // parse and execute one line given as text
+  void ScriptFreeText();                    // free the script text
+  bool ScriptUpdateTasks();                 // widgets and tasks; true when something blocks
+  bool ReadSystemData(const std::string& path);
+  void WriteSystemData(const std::string& path);
+  void RunFirstStart();                     // "./system.sce" and the program index
+  void LoadInitialGlobals(const std::string& path);
+  void WriteReadFlags();                    // of the current script
+  std::string GetSysVar(const std::string& name);  // "" when missing
+  void SetSysVar(const std::string& name, const std::string& value);
+  int GetSysInt(const std::string& name);
+  std::string GetScopeVar(int level, const std::string& name);
+  void SetScopeVar(int level, const std::string& name, const std::string& value);
+  // Writes "name=value" lines of a table: 0 the system table, 1 scope 0.
+  std::string FormatVarTable(int which);
+
+  // ===== graphics (src/graphics) =====
+  // seams until the compositor lands
+  void ScreenCreate();     // the screen, after the window exists
+  void ScreenFrame();      // frame pacing, update, compose, present
+  void ScreenPaint();      // WM_PAINT
+  void ScreenReset();      // delete all layers
+  void TasksReset();       // delete all tasks
+  bool ScreenHasWork();    // true when the next frame would draw or present something
+  bool TasksUpdate();      // seam: advance the task list; true when a task blocks the script
+  void LoadFrameLayer();   // $Print_bmpname at ($Print_bmpx, $Print_bmpy) into frameLayer
+  void PlaceBackground();  // layer 0 from "./gfb/bg/black.gfb", DRAW_NORMAL
+  void CaptureThumbnail();
+
+  // ===== sound (src/sound) =====
+  void SoundCreate();  // seam: the sound manager, after the window exists
+  void SoundFrame();   // seam: per-frame work
+  void SoundStopAll(); // seam
+
+  // ===== input (src/input) =====
+  void InputReset();                 // seam: delete all widgets
+  void InputMouseMove(int x, int y);  // seam
+  void InputClick(int x, int y);      // seam: a left click at (x, y)
+  bool InputKey(int key);             // seam: keyboard navigation
+  int InputPointerX();                // seam: -1 when there is no pointer position
+  int InputPointerY();
+  void InputResetClick();             // seam
+  bool InputUpdate();                 // seam: per-frame widget dispatch; true when a widget blocks
+
+  // ===== message (src/message) =====
+  void SetupMessageWindow();  // seam
+  void SetSkip(int on);       // seam
+  void SetAuto(int on);       // seam
+  int AutoMode();             // seam: 1 when auto mode is on
+  void ToggleWindowByPlayer();  // seam: Space
+  void ShowWindowByPlayer();    // seam: left click on a hidden window
+  bool WindowHiddenByPlayer();  // seam
+  void ClearBacklog();          // seam
+  void BacklogScroll(int direction);  // seam: -1 back, +1 forward
+
+  // ===== save (src/save) =====
+  void QuickSave();  // seam
+  void QuickLoad();  // seam
+
+  // ===== pages (src/pages) =====
+  void SetPage(int number, bool push);  // seam
+  void ReturnPage();                    // seam
+
+  // ===== movie (src/movie) =====
+  void MovieFinishedNotification();  // seam
+
+  // ===== state =====
+  Platform& platform;
+  EngineOptions options;
+
+  ScriptState script;
+  GraphicsState gfx;
+  SoundState snd;
+  InputState input;
+  MessageState msg;
+  SaveState save;
+  PageState pages;
+  MovieState movie;
+
+  std::deque<std::string> lineQueue;  // pending script lines, first in first out
+  int gameEnded = 0;
+  int pageJustBuilt = 0;
+  int page = page::kNone;
+  int pageStack[5] = {};
+  int pageStackCount = 0;
+  int waitStatus = 0;  // 0 nothing waits, 1 a message waits for a click, 2 a choice waits
+  int windowShown[2] = {1, 1};  // message window shown, as asked by the player and by the script
+  int titleArgument = 0;
+  int cgClickPending = 0;
+  int joinX = 0, joinY = 0, joinFlag = 0;
+  std::string joinText;
+  uint32_t startTick = 0;
+
+ private:
+  // An iteration that ran nothing and has nothing to show waits for input or
+  // for the next frame instead of spinning.
+  void IdleIfNothingToDo(bool ranSomething);
+};
+
+}  // namespace sce
