@@ -72,8 +72,10 @@ class CPackArchive {
 // directory comes last.
 class CPackWriter {
  public:
-  // False (and nothing added) for an invalid name or when the pack would pass 2 GiB.
-  bool Add(std::string_view name, std::vector<uint8_t> data);
+  // False (and nothing added, the reason in error) for an empty, too long or
+  // non-bare name, a name already added (letter case aside: only the first
+  // could be found), or when the pack would pass 2 GiB.
+  bool Add(std::string_view name, std::vector<uint8_t> data, std::string* error = nullptr);
   std::vector<uint8_t> Build() const;
   bool Write(FileSystem& fs, std::string_view path) const;
   size_t size() const { return members_.size(); }

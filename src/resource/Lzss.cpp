@@ -1,0 +1,371 @@
+#include "resource/Lzss.h"
+
+#include <cstring>
+
+#include "platform/FileSystem.h"
+
+namespace sce {
+
+namespace {
+
+constexpr int kRingMask = CLzss::kWindowSize - 1;
+constexpr size_t kMaxGroupInput = 17;    // flag byte and eight references
+constexpr size_t kMaxGroupOutput = 160;  // eight 18-byte items plus the overshoot of the wide copies
+
+// Distance back in the output from the byte being written (ring position r)
+// to ring position `position`: 1..4096. Position r itself is the byte written
+// 4096 bytes ago, not yet overwritten.
+inline size_t Distance(size_t written, unsigned position) {
+  unsigned r = (CLzss::kStartPosition + written) & kRingMask;
+  return ((r - position - 1) & kRingMask) + 1;
+}
+
+// One reference, byte by byte: handles overlap, positions never written
+// (zero) and the end of the output.
+inline size_t CopySlow(uint8_t* out, size_t o, size_t distance, size_t length, size_t size) {
+  for (size_t k = 0; k < length && o < size; ++k, ++o) out[o] = o >= distance ? out[o - distance] : 0;
+  return o;
+}
+
+inline uint32_t ReadLe32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+inline void WriteLe32(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+  p[2] = uint8_t(v >> 16);
+  p[3] = uint8_t(v >> 24);
+}
+
+}  // namespace
+
+size_t CLzss::InvertBytes(uint8_t* buffer, size_t length) {
+  for (size_t i = 0; i < length; ++i) buffer[i] = static_cast<uint8_t>(~buffer[i]);
+  return length;
+}
+
+// The output doubles as the window: the ring holds exactly the last 4096
+// bytes written, so a ring position is a distance back into the output.
+int CLzss::Decode(std::span<const uint8_t> source, uint8_t* out, size_t size) {
+  if (size == 0) return kNothingToDo;
+  const uint8_t* in = source.data();
+  const uint8_t* const end = in + source.size();
+  size_t o = 0;
+
+  // Whole groups while both the input and the output have room for the
+  // largest group: no bounds checks inside.
+  while (static_cast<size_t>(end - in) >= kMaxGroupInput && size - o >= kMaxGroupOutput) {
+    unsigned flags = *in++;
+    for (int bit = 0; bit < 8; ++bit, flags >>= 1) {
+      if (flags & 1) {
+        out[o++] = *in++;
+        continue;
+      }
+      unsigned b0 = in[0], b1 = in[1];
+      in += 2;
+      unsigned position = b0 | ((b1 & 0xF0) << 4);
+      size_t length = (b1 & 0x0F) + 3;
+      size_t distance = Distance(o, position);
+      uint8_t* dst = out + o;
+      if (distance > o) {
+        CopySlow(out, o, distance, length, size);
+      } else if (distance >= 18) {
+        // No overlap: one fixed-size move (bytes past length are rewritten later).
+        std::memcpy(dst, dst - distance, 16);
+        std::memcpy(dst + 16, dst - distance + 16, 2);
+      } else if (distance >= 8) {
+        for (size_t k = 0; k < length; k += 8) std::memcpy(dst + k, dst + k - distance, 8);
+      } else if (distance == 1) {
+        std::memset(dst, dst[-1], 18);
+      } else {
+        for (size_t k = 0; k < length; ++k) dst[k] = dst[k - distance];
+      }
+      o += length;
+    }
+  }
+
+  // The tail: every byte checked.
+  unsigned flags = 0;
+  while (o < size) {
+    flags >>= 1;
+    if ((flags & 0x100) == 0) {
+      if (in == end) return kTruncated;
+      flags = *in++ | 0xFF00;
+    }
+    if (flags & 1) {
+      if (in == end) return kTruncated;
+      out[o++] = *in++;
+    } else {
+      if (end - in < 2) return kTruncated;
+      unsigned b0 = in[0], b1 = in[1];
+      in += 2;
+      unsigned position = b0 | ((b1 & 0xF0) << 4);
+      o = CopySlow(out, o, Distance(o, position), (b1 & 0x0F) + 3, size);
+    }
+  }
+  return kOk;
+}
+
+int CLzss::Decode(std::span<const uint8_t> source, std::vector<uint8_t>& output, size_t size) {
+  output.clear();
+  if (size == 0) return kNothingToDo;
+  output.resize(size);
+  int result = Decode(source, output.data(), size);
+  if (result != kOk) output.clear();
+  return result;
+}
+
+int CLzss::DecodeAll(std::span<const uint8_t> source, std::vector<uint8_t>& output) {
+  output.clear();
+  size_t i = 0;
+  while (i < source.size()) {
+    unsigned flags = source[i++];
+    for (int bit = 0; bit < 8 && i < source.size(); ++bit, flags >>= 1) {
+      if (flags & 1) {
+        output.push_back(source[i++]);
+        continue;
+      }
+      if (source.size() - i < 2) return kTruncated;
+      unsigned b0 = source[i], b1 = source[i + 1];
+      i += 2;
+      size_t distance = Distance(output.size(), b0 | ((b1 & 0xF0) << 4));
+      for (unsigned k = 0; k < (b1 & 0x0F) + 3u; ++k) {
+        size_t o = output.size();
+        output.push_back(o >= distance ? output[o - distance] : 0);
+      }
+    }
+  }
+  return kOk;
+}
+
+void CLzss::InitTree() {
+  for (int i = kWindowSize + 1; i <= kWindowSize + 256; ++i) right_[i] = kNil;
+  for (int i = 0; i < kWindowSize; ++i) parent_[i] = kNil;
+}
+
+// Inserts the string at r into the tree of its first byte and finds the
+// longest match on the way down; a full-length match replaces the older node.
+void CLzss::InsertNode(int r) {
+  const uint8_t* key = &window_[r];
+  int p = kWindowSize + 1 + key[0];
+  left_[r] = right_[r] = kNil;
+  matchLength_ = 0;
+  int cmp = 1;
+  for (;;) {
+    if (cmp >= 0) {
+      if (right_[p] == kNil) {
+        right_[p] = r;
+        parent_[r] = p;
+        return;
+      }
+      p = right_[p];
+    } else {
+      if (left_[p] == kNil) {
+        left_[p] = r;
+        parent_[r] = p;
+        return;
+      }
+      p = left_[p];
+    }
+    // Bytes 1..17 in two 8-byte words and one byte; the first difference decides.
+    const uint8_t* other = &window_[p];
+    int i;
+    uint64_t a, b;
+    std::memcpy(&a, key + 1, 8);
+    std::memcpy(&b, other + 1, 8);
+    if (a != b) {
+      i = 1 + __builtin_ctzll(a ^ b) / 8;
+    } else {
+      std::memcpy(&a, key + 9, 8);
+      std::memcpy(&b, other + 9, 8);
+      if (a != b)
+        i = 9 + __builtin_ctzll(a ^ b) / 8;
+      else
+        i = key[17] != other[17] ? 17 : kMaxMatch;
+    }
+    cmp = i < kMaxMatch ? int(key[i]) - int(other[i]) : 0;
+    if (i > matchLength_) {
+      matchPosition_ = p;
+      matchLength_ = i;
+      if (i >= kMaxMatch) break;
+    }
+  }
+  parent_[r] = parent_[p];
+  left_[r] = left_[p];
+  right_[r] = right_[p];
+  parent_[left_[p]] = r;
+  parent_[right_[p]] = r;
+  if (right_[parent_[p]] == p)
+    right_[parent_[p]] = r;
+  else
+    left_[parent_[p]] = r;
+  parent_[p] = kNil;
+}
+
+void CLzss::DeleteNode(int p) {
+  if (parent_[p] == kNil) return;
+  int q;
+  if (right_[p] == kNil) {
+    q = left_[p];
+  } else if (left_[p] == kNil) {
+    q = right_[p];
+  } else {
+    q = left_[p];
+    if (right_[q] != kNil) {
+      do q = right_[q];
+      while (right_[q] != kNil);
+      right_[parent_[q]] = left_[q];
+      parent_[left_[q]] = parent_[q];
+      left_[q] = left_[p];
+      parent_[left_[p]] = q;
+    }
+    right_[q] = right_[p];
+    parent_[right_[p]] = q;
+  }
+  parent_[q] = parent_[p];
+  if (right_[parent_[p]] == p)
+    right_[parent_[p]] = q;
+  else
+    left_[parent_[p]] = q;
+  parent_[p] = kNil;
+}
+
+int CLzss::Encode(std::span<const uint8_t> source, std::vector<uint8_t>* output, uint32_t& outputSize) {
+  if (output) output->clear();
+  // Data of 8 bytes or fewer can never save more than 8 bytes.
+  uint64_t limit = source.size() > 8 ? source.size() - 8 : 0;
+  return EncodeImpl(source.data(), source.size(), output, outputSize, limit);
+}
+
+std::vector<uint8_t> CLzss::EncodeStream(std::span<const uint8_t> source) {
+  std::vector<uint8_t> out;
+  uint32_t length = 0;
+  EncodeImpl(source.data(), source.size(), &out, length, UINT64_MAX);
+  return out;
+}
+
+int CLzss::EncodeImpl(const uint8_t* source, size_t inputSize, std::vector<uint8_t>* output, uint32_t& outputSize,
+                      uint64_t limit) {
+  InitTree();
+  std::memset(window_, 0, sizeof window_);
+  int s = 0, r = kStartPosition;
+  uint8_t group[kMaxGroupInput] = {0};
+  size_t groupLength = 1;
+  unsigned mask = 1;
+
+  size_t next = 0;
+  int len = 0;
+  while (len < kMaxMatch && next < inputSize) window_[r + len++] = source[next++];
+  if (len == 0) return kGaveUp;
+  for (int i = 1; i <= kMaxMatch; ++i) InsertNode(r - i);
+  InsertNode(r);
+
+  uint64_t counter = 0;
+  uint8_t* out = nullptr;
+  if (output) {
+    // Room for the longest stream (every item a literal); trimmed at the end.
+    output->assign(inputSize + inputSize / 8 + kMaxGroupInput, 0);
+    out = output->data();
+  }
+  bool gaveUp = false;
+  while (len > 0) {
+    if (matchLength_ > len) matchLength_ = len;
+    if (matchLength_ <= kThreshold) {
+      matchLength_ = 1;
+      group[0] |= mask;
+      group[groupLength++] = window_[r];
+    } else {
+      group[groupLength++] = static_cast<uint8_t>(matchPosition_);
+      group[groupLength++] = static_cast<uint8_t>(((matchPosition_ >> 4) & 0xF0) | (matchLength_ - (kThreshold + 1)));
+    }
+    mask = (mask << 1) & 0xFF;
+    if (mask == 0) {
+      counter += groupLength;
+      if (counter >= limit) {
+        gaveUp = true;
+        break;
+      }
+      if (out) std::memcpy(out + counter - groupLength, group, groupLength);
+      group[0] = 0;
+      groupLength = 1;
+      mask = 1;
+    }
+    int last = matchLength_;
+    int i = 0;
+    for (; i < last && next < inputSize; ++i) {
+      uint8_t c = source[next++];
+      DeleteNode(s);
+      window_[s] = c;
+      if (s < kMaxMatch - 1) window_[s + kWindowSize] = c;
+      s = (s + 1) & kRingMask;
+      r = (r + 1) & kRingMask;
+      InsertNode(r);
+    }
+    for (; i < last; ++i) {
+      DeleteNode(s);
+      s = (s + 1) & kRingMask;
+      r = (r + 1) & kRingMask;
+      if (--len) InsertNode(r);
+    }
+  }
+  if (!gaveUp && groupLength > 1) {
+    counter += groupLength;
+    if (counter < limit && out) std::memcpy(out + counter - groupLength, group, groupLength);
+  }
+  outputSize = static_cast<uint32_t>(counter);
+  if (counter < limit) {
+    if (output) output->resize(counter);
+    return kOk;
+  }
+  if (output) {
+    output->clear();
+    output->shrink_to_fit();
+  }
+  return kGaveUp;
+}
+
+int CLzss::ReadGlpk(std::span<const uint8_t> file, std::vector<uint8_t>& output) {
+  output.clear();
+  glpkHeader_ = {};
+  if (file.size() < kGlpkHeaderSize) return -1;
+  glpkHeader_.magic = ReadLe32(file.data());
+  glpkHeader_.decompressedSize = ReadLe32(file.data() + 4);
+  glpkHeader_.inverted = ReadLe32(file.data() + 8);
+  if (std::memcmp(file.data(), "GLPK", 4) != 0) return -1;
+  std::span<const uint8_t> payload = file.subspan(kGlpkHeaderSize);
+  // A group of 17 stream bytes yields at most 144: a larger size is a corrupt
+  // header, refused before anything is allocated for it.
+  if (glpkHeader_.decompressedSize > (payload.size() / kMaxGroupInput + 1) * 144) return -1;
+  int result;
+  if (glpkHeader_.inverted != 0) {
+    std::vector<uint8_t> plain(payload.begin(), payload.end());
+    InvertBytes(plain.data(), plain.size());
+    result = Decode(plain, output, glpkHeader_.decompressedSize);
+  } else {
+    result = Decode(payload, output, glpkHeader_.decompressedSize);
+  }
+  return result == kOk ? 0 : -1;
+}
+
+int CLzss::LoadGlpkFile(FileSystem& fs, std::string_view path, std::vector<uint8_t>& output) {
+  output.clear();
+  auto file = fs.ReadAll(path);
+  if (!file) return -1;
+  return ReadGlpk(*file, output);
+}
+
+bool CLzss::BuildGlpk(std::span<const uint8_t> content, bool invert, std::vector<uint8_t>& file) {
+  file.clear();
+  if (content.empty() || content.size() > UINT32_MAX) return false;
+  std::vector<uint8_t> stream = EncodeStream(content);
+  if (invert) InvertBytes(stream.data(), stream.size());
+  file.resize(kGlpkHeaderSize);
+  std::memcpy(file.data(), "GLPK", 4);
+  WriteLe32(file.data() + 4, static_cast<uint32_t>(content.size()));
+  WriteLe32(file.data() + 8, invert ? 1 : 0);
+  file.insert(file.end(), stream.begin(), stream.end());
+  return true;
+}
+
+}  // namespace sce
