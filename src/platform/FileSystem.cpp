@@ -32,7 +32,8 @@ std::string FileSystem::Normalize(std::string_view path) {
   std::string p(path);
   std::replace(p.begin(), p.end(), '\\', '/');
   bool absolute = !p.empty() && p[0] == '/';
-  std::string out = absolute ? "/" : "";
+  std::string out;
+  if (absolute) out.push_back('/');
   for (const std::string& part : SplitComponents(p)) {
     if (part == ".") continue;
     if (!out.empty() && out.back() != '/') out += '/';

@@ -53,6 +53,11 @@ class CEngine {
   bool FrameStep();
   void StartGame();  // steps 1-3 of one pass of the game loop (reset, $IsTitle, call Title)
   void EndGame();    // step 5: free queued lines and the script text, write system data
+  // The orderly end of a run: play time, variable dump, system data, read flags.
+  // PumpMessages calls it before leaving with EngineExit{0}; a fatal error does not.
+  void Shutdown();
+  void SetCRT(int mode);  // display mode: 0 window, 1 full screen, stored in $sys_crt
+  bool ApplyDisplayMode(bool fullScreen);  // switches the window; a warning box on failure
   void ResetGame();
   void RunLine(const std::string& line);
   void QueueLine(const std::string& line);
@@ -90,7 +95,7 @@ class CEngine {
   int GetSysInt(const std::string& name);
   std::string GetScopeVar(int level, const std::string& name);
   void SetScopeVar(int level, const std::string& name, const std::string& value);
-  // Writes "name=value" lines of a table: 0 the system table, 1 scope 0.
+  // "name=value\n" lines of a table in table order (a variable without value: "name\n"); 0 the system table, 1 scope 0.
   std::string FormatVarTable(int which);
 
   // ===== graphics (src/graphics) =====
@@ -174,6 +179,8 @@ class CEngine {
   // An iteration that ran nothing and has nothing to show waits for input or
   // for the next frame instead of spinning.
   void IdleIfNothingToDo(bool ranSomething);
+  bool shutDown_ = false;
+  uint32_t nextFrameTick_ = 0;
 };
 
 }  // namespace sce

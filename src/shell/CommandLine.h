@@ -1,0 +1,25 @@
+#pragma once
+// The command line: sce [--game DIR] [--fullscreen] [--scale N] [--verbose]
+// [--headless [--input FILE] [--until MS] [--step-ms N] [--audio-out PATH]]
+// [--log PATH] [--trace PATH] [--dump-vars PATH]
+#include <optional>
+#include <string>
+
+#include "platform/headless/HeadlessPlatform.h"
+#include "shell/Options.h"
+
+namespace sce {
+
+struct CommandLine {
+  EngineOptions engine;
+  HeadlessOptions headless;
+  std::string logPath;
+  std::string tracePath;
+};
+
+// Parses argv. On --help or --version prints and sets exitCode 0; on bad
+// arguments (or a malformed input script) prints one error line and sets
+// exitCode 2; in both cases returns nothing.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+}  // namespace sce

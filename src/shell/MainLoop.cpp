@@ -1,0 +1,128 @@
+// The main loop: a loop of games, each a sequence of frame steps that run at
+// most one statement, then sound, screen and the message drain.
+#include "platform/TextCodec.h"
+#include "shell/Engine.h"
+
+#include <algorithm>
+
+namespace sce {
+namespace {
+constexpr uint32_t kFrameMs = 17;
+}
+
+void CEngine::Run() {
+  if (platform.Files().IsFile("./dat_c/system.dat") && ReadSystemData("./dat_c/system.dat")) {
+    // The saved display mode, without remembering the desktop's again.
+    if (GetSysInt("$sys_crt") == 1) ApplyDisplayMode(true);
+  } else {
+    RunFirstStart();
+  }
+  LoadInitialGlobals("./dat/game.dat");
+  SetSysVar("$sys_starttime", std::to_string(startTick));
+  titleArgument = 0;
+  for (;;) {
+    StartGame();
+    while (FrameStep()) {
+    }
+    EndGame();
+  }
+}
+
+void CEngine::StartGame() {
+  ResetGame();
+  SetScopeVar(0, "$IsTitle", std::to_string(titleArgument));
+  ScriptCall("Title");
+  gameEnded = 0;
+  // A game that ends before any frame step pumped (no "Title", an empty
+  // script) would otherwise restart forever without ever seeing the quit request.
+  PumpMessages();
+}
+
+bool CEngine::FrameStep() {
+  bool ranStatement = false;
+  if (!lineQueue.empty()) {
+    std::string line = std::move(lineQueue.front());
+    lineQueue.pop_front();
+    RunLine(line);
+    ranStatement = true;
+  } else if (!ScriptUpdateTasks()) {
+    if (!ScriptReadStatement()) {
+      gameEnded = 1;
+      return false;
+    }
+    ScriptExecuteCurrent();
+    ranStatement = true;
+  }
+  SoundFrame();
+  ScreenFrame();
+  IdleIfNothingToDo(ranStatement);
+  PumpMessages();
+  pageJustBuilt = 0;
+  return gameEnded == 0;
+}
+
+void CEngine::IdleIfNothingToDo(bool ranStatement) {
+  // The loop keeps its one-statement-per-iteration order; but when nothing ran
+  // and nothing is queued it sleeps until the next frame or the next input
+  // event instead of spinning. Timers read the clock, so they behave the same.
+  uint32_t now = platform.TimeGetTime();
+  if (ranStatement || !lineQueue.empty()) return;
+  int32_t untilFrame = int32_t(nextFrameTick_ - now);
+  if (untilFrame <= 0 || untilFrame > int32_t(kFrameMs)) {
+    nextFrameTick_ = now + kFrameMs;
+    untilFrame = kFrameMs;
+  }
+  platform.WaitForEvent(uint32_t(untilFrame));
+}
+
+void CEngine::EndGame() {
+  lineQueue.clear();
+  ScriptFreeText();
+  WriteSystemData("./dat_c/system.dat");
+}
+
+void CEngine::ResetGame() {
+  SoundStopAll();
+  InputReset();
+  ScreenReset();
+  TasksReset();
+  ScriptResetLevel();
+  LoadInitialGlobals("./dat/game.dat");
+  ClearBacklog();
+  PlaceBackground();
+  LoadFrameLayer();
+  SetupMessageWindow();
+  SetSysVar("$sys_skipmode", "0");
+  SetSkip(0);
+  SetAuto(0);
+  page = page::kNone;
+  waitStatus = 0;
+}
+
+void CEngine::RunLine(const std::string& line) { ScriptRunText(line); }
+
+void CEngine::QueueLine(const std::string& line) { lineQueue.push_back(line); }
+
+void CEngine::PumpMessages() {
+  if (!platform.IsForeground()) platform.Sleep(4);
+  platform.BeginPump();
+  Event e;
+  while (platform.PollEvent(e)) {
+    if (e.type == Event::Type::Quit) {
+      Shutdown();
+      throw EngineExit{0};
+    }
+    HandleEvent(e);
+  }
+}
+
+void CEngine::WaitMilliseconds(uint32_t ms) {
+  uint32_t start = platform.TimeGetTime();
+  while (platform.TimeGetTime() - start < ms) {
+    PumpMessages();
+    uint32_t elapsed = platform.TimeGetTime() - start;
+    if (elapsed < ms) platform.WaitForEvent(std::min<uint32_t>(ms - elapsed, kFrameMs));
+  }
+}
+
+}  // namespace sce

@@ -1,0 +1,128 @@
+// The player's keys and mouse buttons.
+#include "platform/TextCodec.h"
+#include "shell/Engine.h"
+#include "shell/Texts.h"
+
+namespace sce {
+
+void CEngine::OnKeyDown(int key) {
+  if (pageJustBuilt) return;
+  InputKey(key);
+  bool callSystem = GetScopeVar(0, "$call_system") == "1";
+  switch (key) {
+    case vk::kReturn: {
+      int x = InputPointerX(), y = InputPointerY();
+      if (x == -1) x = y = 1;
+      InputClick(x, y);
+      OnLeftClick();
+      break;
+    }
+    case vk::kEscape:
+      if (InGame()) {
+        SetSysVar("$sys_savepage", "3");
+        OpenSystemPage();
+      } else if (pageStackCount > 0 && pageStack[pageStackCount - 1] == page::kGame) {
+        ReturnPage();
+      }
+      break;
+    case vk::kSpace:
+      if (InGame()) ToggleWindowByPlayer();
+      break;
+    case vk::kPrior:
+      if (page == page::kBacklog) BacklogScroll(-1);
+      else if (InGame()) SetPage(page::kBacklog, true);
+      break;
+    case vk::kNext:
+      if (page == page::kBacklog) {
+        BacklogScroll(+1);
+      } else if (InGame()) {
+        Event click;
+        click.type = Event::Type::LButtonUp;
+        click.x = click.y = 1;
+        HandleEvent(click);
+      }
+      break;
+    case 'L':
+    case vk::kF12:
+      if ((page == page::kTitle || page == page::kGame || page == page::kLoad) && !callSystem &&
+          AskYesNo(Utf8ToSjis(texts::kQuickLoadCaption), Utf8ToSjis(texts::kQuickLoadQuestion)))
+        QuickLoad();
+      break;
+    case 'S':
+    case vk::kF12 - 1:  // F11
+      if (page == page::kGame && !callSystem &&
+          AskYesNo(Utf8ToSjis(texts::kQuickSaveCaption), Utf8ToSjis(texts::kQuickSaveQuestion)))
+        QuickSave();
+      break;
+    case vk::kF1:
+    case vk::kF1 + 1:  // F2
+      if (InGame()) {
+        SetSysVar("$sys_savepage", key == vk::kF1 ? "4" : "5");
+        OpenSystemPage();
+      }
+      break;
+    case vk::kF1 + 2:  // F3: skip mode
+      if (page != page::kGame) break;
+      if (GetSysInt("$sys_skipmode") == 1) {
+        SetSysVar("$sys_skipmode", "0");
+        SetSkip(0);
+      } else if (waitStatus != 0) {
+        SetSysVar("$sys_skipmode", "1");
+        if (GetSysInt("$sys_curskip") != 0) SetSkip(1);
+      }
+      break;
+    case vk::kF1 + 3:  // F4
+      ToggleDisplayMode();
+      break;
+    case vk::kF1 + 4:  // F5: auto mode
+      if (InGame()) SetAuto(AutoMode() ? 0 : 1);
+      break;
+  }
+}
+
+void CEngine::OnLeftClick() {
+  if (page == page::kGame && waitStatus == 1 && WindowHiddenByPlayer()) {
+    ShowWindowByPlayer();
+    InputResetClick();
+  }
+}
+
+void CEngine::OnRightClick() {
+  bool stopped = false;
+  if (GetSysInt("$sys_skip") == 1) {
+    SetSysVar("$sys_skipmode", "0");
+    SetSkip(0);
+    stopped = true;
+  }
+  if (page == page::kGame && GetSysInt("$sys_auto") == 1) {
+    SetAuto(0);
+    stopped = true;
+  }
+  if (pageJustBuilt || stopped) return;
+  switch (page) {
+    case page::kNone:
+      break;
+    case page::kGame:
+      if (waitStatus != 0) OpenSystemPage();
+      break;
+    case page::kGallery:
+      if (GetSysInt("$sys_cgtask") != -1) {
+        InputClick(0, 0);
+        cgClickPending = 1;
+        break;
+      }
+      ReturnPage();
+      break;
+    default:
+      ReturnPage();
+      break;
+  }
+}
+
+void CEngine::OpenSystemPage() {
+  CaptureThumbnail();
+  int target = GetScopeVar(0, "$call_system") == "1" ? page::kConfig : GetSysInt("$sys_savepage");
+  SetPage(target, true);
+}
+
+}  // namespace sce

@@ -1,0 +1,82 @@
+// Process entry: the command line, the game directory, the single-instance
+// lock, the window, the engine and its main loop.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/InstanceLock.h"
+#include "platform/TextCodec.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "shell/CommandLine.h"
+#include "shell/Engine.h"
+#include "shell/Texts.h"
+
+namespace {
+
+// Paths named on the command line are the caller's, taken before the process
+// moves into the game directory.
+std::string Absolute(const std::string& p) {
+  if (p.empty()) return p;
+  std::error_code ec;
+  return std::filesystem::absolute(p, ec).string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace sce;
+  int exitCode = 0;
+  auto cl = ParseCommandLine(argc, argv, exitCode);
+  if (!cl) return exitCode;
+
+  cl->logPath = Absolute(cl->logPath);
+  cl->tracePath = Absolute(cl->tracePath);
+  cl->engine.dumpVarsPath = Absolute(cl->engine.dumpVarsPath);
+  cl->headless.audioOutPath = Absolute(cl->headless.audioOutPath);
+  for (auto& ev : cl->headless.input.events) ev.path = Absolute(ev.path);
+
+  std::unique_ptr<Platform> platform;
+  if (cl->engine.headless) {
+    platform = std::make_unique<HeadlessPlatform>(cl->headless);
+  } else {
+    platform = CreateSdlPlatform(SdlOptions{cl->engine.fullscreen, cl->engine.scale, cl->engine.verbose});
+    if (!platform) return 1;
+  }
+  Diagnostics& diag = platform->Diag();
+  diag.SetVerbose(cl->engine.verbose);
+  if (!cl->logPath.empty() && !diag.OpenLog(cl->logPath)) {
+    fprintf(stderr, "sce: cannot write the log file %s\n", cl->logPath.c_str());
+    return 2;
+  }
+  if (!cl->tracePath.empty() && !diag.OpenTrace(cl->tracePath)) {
+    fprintf(stderr, "sce: cannot write the trace file %s\n", cl->tracePath.c_str());
+    return 2;
+  }
+  if (::chdir(cl->engine.gameDir.c_str()) != 0) {
+    fprintf(stderr, "sce: cannot enter the game directory %s\n", cl->engine.gameDir.c_str());
+    return 2;
+  }
+
+  InstanceLock lock;
+  if (!lock.Acquire(".")) {
+    platform->MessageBox(texts::kErrorCaption, Utf8ToSjis(texts::kAlreadyRunning), MessageBoxKind::Error);
+    return 0;
+  }
+  if (!platform->CreateMainWindow(Utf8ToSjis(texts::kWindowTitle))) {
+    fprintf(stderr, "sce: cannot create the window\n");
+    return 1;
+  }
+
+  auto engine = std::make_unique<CEngine>(*platform, cl->engine);
+  try {
+    engine->Create();
+    engine->Run();
+  } catch (const EngineExit& e) {
+    exitCode = e.code;
+  }
+  engine.reset();
+  return exitCode;
+}

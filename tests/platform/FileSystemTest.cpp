@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/FileSystem.h"
+
+namespace sce {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("sce_fs_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "Gfb" / "BG");
+    std::ofstream(root / "Gfb" / "BG" / "Black.GFB") << "pixels";
+    std::ofstream(root / "system.sce") << "script";
+  }
+  void TearDown() override { fs::remove_all(root); }
+  std::string P(const std::string& rel) { return (root / rel).string(); }
+  fs::path root;
+  FileSystem files;
+};
+
+TEST_F(FileSystemTest, ResolvesCaseInsensitivelyWithBackslashes) {
+  const std::string expected = (root / "Gfb" / "BG" / "Black.GFB").string();
+  for (const char* spelling : {"Gfb/BG/Black.GFB", "gfb/bg/black.gfb", "GFB\\bg\\BLACK.gfb", "./gfb//bg/./black.gfb"}) {
+    auto r = files.Resolve(P(spelling));
+    ASSERT_TRUE(r) << spelling;
+    EXPECT_EQ(*r, expected) << spelling;
+  }
+  EXPECT_TRUE(files.IsDirectory(P("GFB\\BG")));
+  EXPECT_TRUE(files.IsFile(P("SYSTEM.SCE")));
+  EXPECT_FALSE(files.IsFile(P("gfb")));
+}
+
+TEST_F(FileSystemTest, MissingFilesAreReportedNotInvented) {
+  for (const char* spelling : {"gfb/bg/white.gfb", "nothing/black.gfb", "gfb/bg/black.gfb/x"}) {
+    EXPECT_FALSE(files.Resolve(P(spelling))) << spelling;
+    EXPECT_FALSE(files.ReadAll(P(spelling))) << spelling;
+  }
+  EXPECT_FALSE(files.ReadAll(P("gfb")));  // a directory has no contents to read
+  EXPECT_FALSE(files.FileSize(P("gfb/bg/white.gfb")).has_value());
+  EXPECT_EQ(files.FileSize(P("gfb/bg/black.gfb")).value_or(-1), 6);
+}
+
+TEST_F(FileSystemTest, WritesKeepTheExistingSpellingAndReplaceWhole) {
+  ASSERT_TRUE(files.WriteAll(P("GFB/bg/black.gfb"), std::vector<uint8_t>{'n', 'e', 'w'}));
+  auto data = files.ReadAll(P("Gfb/BG/Black.GFB"));
+  ASSERT_TRUE(data);
+  EXPECT_EQ(std::string(data->begin(), data->end()), "new");
+  // A new file goes into the existing directory, whatever case the caller used.
+  ASSERT_TRUE(files.WriteAll(P("gfb/bg/new.dat"), std::vector<uint8_t>{'x'}));
+  EXPECT_TRUE(fs::exists(root / "Gfb" / "BG" / "new.dat"));
+  EXPECT_TRUE(files.IsFile(P("GFB/BG/NEW.DAT")));  // the cached listing learnt of it
+  // No temporary files are left behind.
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(root / "Gfb" / "BG")) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 2);
+  // A write into a missing directory fails and creates nothing.
+  EXPECT_FALSE(files.WriteAll(P("missing/x.dat"), std::vector<uint8_t>{'x'}));
+  EXPECT_FALSE(fs::exists(root / "missing"));
+}
+
+TEST_F(FileSystemTest, ListsAndReadsWithSeek) {
+  auto names = files.List(P("GFB/bg"));
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], "Black.GFB");
+  FileReader r;
+  ASSERT_TRUE(r.Open(files, P("gfb/bg/black.gfb")));
+  EXPECT_EQ(r.Size(), 6);
+  ASSERT_TRUE(r.Seek(2));
+  char buf[8] = {};
+  EXPECT_EQ(r.Read(buf, sizeof buf), 4u);
+  EXPECT_STREQ(buf, "xels");
+  EXPECT_FALSE(r.Open(files, P("gfb/bg")));  // a directory is not a file
+}
+
+TEST(FileSystemNormalize, Table) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {{".\\dat_c\\system.dat", "dat_c/system.dat"}, {"a//b/./c", "a/b/c"},
+                        {"/abs\\x", "/abs/x"},                         {".", "."},
+                        {"", "."}};
+  for (const Case& c : cases) EXPECT_EQ(FileSystem::Normalize(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace sce
