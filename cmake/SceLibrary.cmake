@@ -18,6 +18,17 @@ endfunction()
 # sce_test(NAME SOURCES... LIBS ...): a GoogleTest binary registered with CTest.
 function(sce_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  # A test whose sources are not all there yet (work in progress in a shared
+  # tree) is left out with a warning instead of breaking everyone's configure.
+  foreach(src ${ARG_SOURCES})
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    if(NOT EXISTS ${src})
+      message(WARNING "test ${name} left out: ${src} is missing")
+      return()
+    endif()
+  endforeach()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
