@@ -1,4 +1,4 @@
 // The title: for now the sample game waits on a black screen.
-function Title()
+Title()
 {
 }
