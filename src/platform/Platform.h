@@ -9,6 +9,7 @@
 #include "common/Rect.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
+#include "platform/Font.h"
 
 namespace sce {
 
@@ -109,6 +110,10 @@ class Platform {
   Diagnostics& Diag() { return diag_; }
   FileSystem& Files() { return files_; }
 
+  // ---- fonts ----
+  // FreeType + fontconfig, the same for both backends (platform/FreeTypeFonts.cpp).
+  FontService& Fonts();
+
  protected:
   // The backend's own box, used when no presenter is set (or before the window exists).
   virtual MessageBoxAnswer NativeMessageBox(const std::string& captionSjis, const std::string& textSjis,
@@ -120,6 +125,7 @@ class Platform {
   MessageBoxPresenter* presenter_ = nullptr;
   Diagnostics diag_;
   FileSystem files_;
+  std::unique_ptr<FontService> fonts_;
 };
 
 }  // namespace sce
