@@ -77,15 +77,15 @@ class CEngine {
   bool InGame() const { return page == page::kGame && waitStatus != 0; }
 
   // ===== script (src/script) =====
-  // seams: defined in src/script/ until the interpreter lands
-  void ScriptResetLevel();                  // nesting level 0, position 0, scope 0 "scope" = 1
-  void ScriptCall(const std::string& name);  // the `call` of a function by name
-  bool ScriptReadStatement();               // next statement into the statement buffer; false at the end
+  // The spine's view of the interpreter.
+  void ScriptResetLevel();                  // ResetNesting
+  void ScriptCall(const std::string& name);  // CallFunction
+  bool ScriptReadStatement();               // ReadStatement
   void ScriptExecuteCurrent();              // parse and execute the statement read, free its tokens
   void ScriptRunText(const std::string& line);  // parse and execute one line given as text
   void ScriptFreeText();                    // free the script text
-  bool ScriptUpdateTasks();                 // widgets and tasks; true when something blocks
-  bool ReadSystemData(const std::string& path);
+  bool ScriptUpdateTasks();                 // UpdateTasks
+  bool ReadSystemData(const std::string& path);  // false: missing, wrong tag or damaged (variables kept)
   void WriteSystemData(const std::string& path);
   void RunFirstStart();                     // "./system.sce" and the program index
   void LoadInitialGlobals(const std::string& path);
@@ -97,6 +97,56 @@ class CEngine {
   void SetScopeVar(int level, const std::string& name, const std::string& value);
   // "name=value\n" lines of a table in table order (a variable without value: "name\n"); 0 the system table, 1 scope 0.
   std::string FormatVarTable(int which);
+
+  // Variables. Texts returned as const char* point into the list and stay
+  // valid until that list changes; null when missing.
+  const char* GetSysString(const std::string& name);
+  void SetSysInt(const std::string& name, int v);
+  void SetSysString(const std::string& name, const char* text);
+  const char* FindSysContaining(const std::string& text, int n);
+  void SetScopeInt(int level, const std::string& name, int v);
+  void SetScopeString(int level, const std::string& name, const char* text);
+  int GetVarInt(const std::string& name);  // the script's read rule; -1 when not found
+  const char* GetVarString(const std::string& name);
+  void SetVar(const std::string& name, const char* text);  // the script's write rule
+  void SetVarInt(const std::string& name, int v);
+  void RemoveGlobal(const std::string& name);
+  void SetSaveVar(const std::string& prefix, int n, const char* text);  // "%s%02d" in scope 0
+  const char* GetSaveVar(const std::string& prefix, int n);
+  void RemoveSaveVar(const std::string& prefix, int n);  // n = -1: every name starting with prefix less its last byte
+  bool SubstituteScopes(std::string& text);  // scopes depth .. "scope", then scope 0
+  bool SubstituteSystem(std::string& text);  // the system table, unless text is numeric
+
+  // Loading, reading and parsing.
+  void LoadScript(const std::string& path);  // ends the run (EngineExit{-1}) when it cannot be read
+  void FreeScriptText();
+  void ResetNesting();
+  bool ReadStatement();
+  void ParseStatement(const std::string& s);
+  void IndexLabels(const std::string& path);
+  void IndexFunctions(const std::string& path);
+  void RunFirstStart(const std::string& systemScript);
+  void RunCurrentStatement();  // parse the statement read, trace it, execute it, free its tokens
+
+  // Arguments of the current statement.
+  int IntArg(int i);
+  const char* StrArg(int i);  // null when absent
+  int ArgCount();             // tokens, the target and the name included
+  int EvalInt(const std::string& text);  // hex literal, or system substitution and evaluation
+  int EvalExpression(const std::string& text);  // with the evaluator's message boxes
+
+  // Interpreter.
+  void ExecuteStatement();
+  bool PushLevel(bool newFunction);  // false (after the warning box) at the last level
+  void PopLevel();
+  int BlockLength(int count);
+  void SkipBlocks(int count);
+  void JumpTo(const std::string& address);
+  void CallFunction(const std::string& name);
+  void GotoLabel(const char* name);
+  bool UpdateTasks();
+  void Dispatch();
+  int DrawModeFromName(const char* name);  // 0 after the message box when unknown
 
   // ===== graphics (src/graphics) =====
   // seams until the compositor lands

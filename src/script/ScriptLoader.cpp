@@ -1,0 +1,338 @@
+// Script files: loading, the statement reader and parser, the program index
+// and the first-start run.
+#include <string_view>
+
+#include "platform/TextCodec.h"
+#include "resource/Lzss.h"
+#include "script/ScriptMessages.h"
+#include "script/ScriptText.h"
+#include "shell/Engine.h"
+
+namespace sce {
+
+namespace st = script_texts;
+
+namespace {
+
+// The extension of the last path component, from its last '.'.
+std::string_view Extension(std::string_view path) {
+  size_t slash = path.find_last_of("/\\");
+  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  size_t dot = file.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : file.substr(dot);
+}
+
+bool ExtensionContains(std::string_view path, std::string_view pattern) {
+  return Extension(path).find(pattern) != std::string_view::npos;
+}
+
+}  // namespace
+
+void CEngine::LoadScript(const std::string& path) {
+  std::vector<uint8_t> content;
+  bool ok;
+  if (ExtensionContains(path, ".scb")) {
+    CLzss lzss;
+    ok = lzss.LoadGlpkFile(platform.Files(), path, content) == 0;
+  } else {
+    auto file = platform.Files().ReadAll(path);
+    ok = file.has_value();
+    if (ok) content = std::move(*file);
+  }
+  if (!ok) {
+    platform.MessageBox(path, Utf8ToSjis(st::kCannotOpenScript), MessageBoxKind::Error);
+    throw EngineExit{-1};
+  }
+  // Every scanner stops at the first NUL, as the text ends there.
+  std::string_view bytes(reinterpret_cast<const char*>(content.data()), content.size());
+  script.text.assign(bytes.substr(0, bytes.find('\0')));
+  script.cursorOffset = 0;
+  if (!script.scriptName.empty()) script.readTable.Save(platform.Files(), script.scriptName);
+  script.scriptName = path;
+  script.readTable.Load(platform.Files(), path);
+}
+
+void CEngine::FreeScriptText() {
+  script.text.clear();
+  script.text.shrink_to_fit();
+  script.cursorOffset = 0;
+}
+
+void CEngine::ResetNesting() {
+  script.depth = 0;
+  script.cursorOffset = 0;
+  script.scopes[0].Set("scope", "1");
+}
+
+bool CEngine::ReadStatement() {
+  ScriptState& s = script;
+  const std::string& t = s.text;
+  const size_t n = t.size();
+  size_t p = size_t(std::min<int64_t>(std::max(s.cursorOffset, 0), int64_t(n)));
+  auto skipBlanks = [&] {
+    while (p < n && IsBlank(t[p])) ++p;
+  };
+  auto skipSpaces = [&] {
+    while (p < n && (t[p] == ' ' || t[p] == '\t')) ++p;
+  };
+  s.statement.clear();
+  s.flags = 0;
+  skipBlanks();
+  if (p >= n) return false;
+
+  bool copied = false, cut = false;
+  auto copy = [&](size_t at, size_t len) {
+    if (!copied) s.statementStart = int(at);
+    copied = true;
+    // A statement longer than the buffer is cut; a double-byte pair is never split.
+    if (s.statement.size() + len <= kStatementLimit) s.statement.append(t, at, len);
+    else cut = true;
+  };
+  for (;;) {
+    if (p >= n) return false;  // an unterminated last statement is dropped
+    char c = t[p];
+    if (IsDoubleByteAt(t, p)) {
+      copy(p, 2);
+      p += 2;
+    } else if (c == '\r') {
+      if (!copied) {
+        skipBlanks();
+      } else {
+        bool pair = p + 1 < n && t[p + 1] == '\n';
+        copy(p, pair ? 2 : 1);
+        p += pair ? 2 : 1;
+        skipSpaces();
+      }
+    } else if (c == '/' && p + 1 < n && t[p + 1] == '/') {
+      while (p < n && t[p] != '\n') ++p;
+      skipBlanks();
+    } else if (c == ';' || c == '{' || c == '}') {
+      s.flags = c == ';' ? stmt::kEndSemicolon : c == '{' ? stmt::kEndOpen : stmt::kEndClose;
+      if (!copied) s.statementStart = int(p);
+      break;
+    } else {
+      copy(p, 1);
+      ++p;
+    }
+  }
+  s.cursorOffset = int(p + 1);
+  if (cut) {
+    platform.Diag().Note("statement longer than 1023 bytes cut: " + SjisToUtf8(s.scriptName) + ":" +
+                         std::to_string(s.statementStart));
+  }
+  return true;
+}
+
+void CEngine::ParseStatement(const std::string& text) {
+  ScriptState& st = script;
+  st.tokens.clear();
+  st.hasTarget = false;
+  st.flags &= stmt::kTerminators;
+  if (text.empty()) return;
+
+  std::string s = text;
+  std::string target;
+  if (s[0] == '$') {
+    st.flags |= stmt::kAssignment | stmt::kDollar;
+    size_t eq = s.find('=');
+    if (eq == std::string::npos) return;
+    char op = s[eq - 1];
+    if (op == '*' || op == '+' || op == '-' || op == '/') {
+      // "$a += 5" becomes "$a" and "$a+5" with the visible variables substituted.
+      std::string name = Stripped(std::string_view(s).substr(0, eq - 1));
+      std::string value = name;
+      value.push_back(op);
+      value.append(s, eq + 1, std::string::npos);
+      StripBlanks(value);
+      SubstituteScopes(value);
+      st.tokens.push_back(std::move(name));
+      st.tokens.push_back(std::move(value));
+      st.hasTarget = true;
+      return;
+    }
+    target = Stripped(std::string_view(s).substr(0, eq));
+    st.hasTarget = true;
+    s.erase(0, eq + 1);
+  }
+
+  SubstituteScopes(s);
+  size_t paren = s.find('(');
+  std::string name = Stripped(std::string_view(s).substr(0, paren));
+  bool isPrint = EqualsNoCase(name, "Print");
+  if (isPrint) {
+    st.flags |= stmt::kPrint;
+  } else if (int k = FindKeyword(name); k >= 0) {
+    st.flags |= stmt::kKeyword | uint32_t(k);
+  } else if (int c = FindCommand(name); c >= 0) {
+    st.flags |= stmt::kCommand | uint32_t(c);
+  }
+  st.tokens.push_back(std::move(target));
+  st.tokens.push_back(std::move(name));
+  if (paren == std::string::npos) return;
+
+  std::string rest = s.substr(paren + 1);
+  if (isPrint) ReplaceText("\r\n", "/n", rest);
+  else StripBlanks(rest);
+  // Every ',' separates arguments (also inside quotes); only the very last
+  // ')' of the statement is dropped.
+  size_t from = 0;
+  for (;;) {
+    size_t comma = rest.find(',', from);
+    if (comma == std::string::npos) break;
+    st.tokens.emplace_back(rest, from, comma - from);
+    from = comma + 1;
+  }
+  std::string last = rest.substr(from);
+  if (!last.empty() && last.back() == ')') last.pop_back();
+  st.tokens.push_back(std::move(last));
+}
+
+void CEngine::RunCurrentStatement() {
+  ParseStatement(script.statement);
+  if (platform.Diag().Tracing())
+    platform.Diag().TraceStatement(script.scriptName, script.statementStart, script.statement);
+  ExecuteStatement();
+  script.tokens.clear();
+}
+
+void CEngine::IndexLabels(const std::string& path) {
+  const std::string& t = script.text;
+  size_t from = 0;
+  for (int at; (at = FindText(t, "label", from)) >= 0;) {
+    int semicolon = FindText(t, ";", size_t(at));
+    if (semicolon < 0) break;
+    // "label:start;" names the label "start": the word and one separator go.
+    std::string stripped = Stripped(std::string_view(t).substr(size_t(at), size_t(semicolon - at)));
+    std::string name = stripped.size() > 6 ? stripped.substr(6) : std::string();
+    if (script.systemVars.Find(name) >= 0) {
+      platform.MessageBox(st::kErrorCaption, Utf8ToSjis(st::kDuplicateLabel), MessageBoxKind::Error);
+      throw EngineExit{-1};
+    }
+    script.systemVars.Add(name, (path + ":" + std::to_string(semicolon)).c_str());
+    from = size_t(semicolon);
+  }
+  script.cursorOffset = 0;
+}
+
+void CEngine::IndexFunctions(const std::string& path) {
+  const std::string& t = script.text;
+  auto sc = [&](int i) { return static_cast<signed char>(t[size_t(i)]); };
+  size_t from = 0;
+  for (int brace; (brace = FindText(t, "{", from)) >= 0;) {
+    // The header: back over line breaks, tabs and high bytes, then at most one
+    // space, then the run of visible bytes before them.
+    int p = brace - 1;
+    while (p >= 0 && sc(p) < 0x20) --p;
+    if (p >= 0 && t[size_t(p)] == ' ') --p;
+    int end = p + 1;
+    while (p >= 0 && sc(p) > 0x20) --p;
+    std::string_view header = std::string_view(t).substr(size_t(p + 1), size_t(end - (p + 1)));
+    std::string name(header.substr(0, header.find('(')));
+    if (script.systemVars.Find(name) >= 0) {
+      platform.MessageBox(st::kErrorCaption, Utf8ToSjis(st::kDuplicateFunction), MessageBoxKind::Error);
+      throw EngineExit{-1};
+    }
+    script.systemVars.Add(name, (path + ":" + std::to_string(brace + 1)).c_str());
+    script.cursorOffset = brace + 1;
+    from = size_t(brace + 1 + BlockLength(1));
+  }
+  script.cursorOffset = 0;
+}
+
+namespace {
+
+// The scripts of the folder in listing order, each as "folder/name".
+std::vector<std::string> ScriptFiles(FileSystem& fs, const std::string& folder) {
+  std::vector<std::string> paths;
+  for (const std::string& name : fs.List(folder)) {
+    if (name == "." || name == "..") continue;
+    std::string path = folder + "/" + name;
+    if (fs.IsDirectory(path) || ExtensionContains(name, "sf0")) continue;
+    paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+}  // namespace
+
+void CEngine::RunFirstStart() { RunFirstStart("./system.sce"); }
+
+void CEngine::RunFirstStart(const std::string& systemScript) {
+  LoadScript(systemScript);
+  ResetNesting();
+  // The system script runs straight through, without waiting for tasks.
+  while (ReadStatement()) RunCurrentStatement();
+  FreeScriptText();
+
+  const char* folder = GetSysString("$sys_scriptfolder");
+  if (!folder) {
+    platform.Diag().Note("the system script sets no $sys_scriptfolder: nothing indexed");
+    return;
+  }
+  for (const std::string& path : ScriptFiles(platform.Files(), folder)) {
+    LoadScript(path);
+    ResetNesting();
+    IndexLabels(path);
+    IndexFunctions(path);
+    script.readTable.Build(script.text);
+    script.readTable.Save(platform.Files(), path);
+    FreeScriptText();
+  }
+}
+
+void CEngine::LoadInitialGlobals(const std::string& path) {
+  if (auto file = platform.Files().ReadAll(path)) {
+    CVarList read;
+    size_t pos = 0;
+    if (read.Read(*file, pos)) {
+      script.scopes[0] = std::move(read);
+      return;
+    }
+    platform.Diag().Note("damaged initial globals " + path + ": built again from the scripts");
+  }
+  // Each file's statements before its first block give the globals' first
+  // values: the first block raises the level and nothing after it runs.
+  if (const char* folder = GetSysString("$sys_scriptfolder")) {
+    for (const std::string& script_path : ScriptFiles(platform.Files(), folder)) {
+      LoadScript(script_path);
+      ResetNesting();
+      while (ReadStatement()) {
+        ParseStatement(script.statement);
+        if (script.depth == 0) {
+          if (platform.Diag().Tracing())
+            platform.Diag().TraceStatement(script.scriptName, script.statementStart, script.statement);
+          ExecuteStatement();
+        }
+        script.tokens.clear();
+      }
+    }
+    FreeScriptText();
+  }
+  std::vector<uint8_t> block;
+  script.scopes[0].Write(block);
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) platform.Files().CreateDirectories(path.substr(0, slash));
+  if (!platform.Files().WriteAll(path, block)) platform.Diag().Note("cannot write " + path);
+}
+
+void CEngine::WriteReadFlags() {
+  if (!script.scriptName.empty()) script.readTable.Save(platform.Files(), script.scriptName);
+}
+
+// The spine's names.
+void CEngine::ScriptResetLevel() { ResetNesting(); }
+bool CEngine::ScriptReadStatement() { return ReadStatement(); }
+void CEngine::ScriptExecuteCurrent() { RunCurrentStatement(); }
+void CEngine::ScriptFreeText() { FreeScriptText(); }
+void CEngine::ScriptCall(const std::string& name) { CallFunction(name); }
+bool CEngine::ScriptUpdateTasks() { return UpdateTasks(); }
+
+void CEngine::ScriptRunText(const std::string& line) {
+  // A queued line is one statement of its own, as if ended by ';'.
+  script.statement.assign(line, 0, std::min(line.size(), kStatementLimit));
+  if (line.size() > kStatementLimit) platform.Diag().Note("queued script line longer than 1023 bytes cut");
+  script.flags = stmt::kEndSemicolon;
+  RunCurrentStatement();
+}
+
+}  // namespace sce

@@ -1,0 +1,22 @@
+#pragma once
+// Textual substitution of variables: every "$name" that a list holds with a
+// value is replaced by that value before a statement is parsed or evaluated.
+#include <string>
+
+#include "script/VarList.h"
+
+namespace sce {
+
+// Replacements allowed per text. A value that contains its own name would
+// otherwise expand forever; the bound stops it with the text as far as it got.
+constexpr int kMaxSubstitutions = 256;
+constexpr size_t kMaxSubstitutedLength = 65536;
+
+// A name byte: a decimal digit or a byte in 'A' (0x41) .. 'z' (0x7A).
+constexpr bool IsNameByte(char c) { return (c >= '0' && c <= '9') || (c >= 0x41 && c <= 0x7A); }
+
+// True when anything was replaced. boundHit, when given, is set when the
+// bound stopped the expansion.
+bool SubstituteVars(const CVarList& list, std::string& text, bool* boundHit = nullptr);
+
+}  // namespace sce

@@ -1,0 +1,76 @@
+#pragma once
+// CVarList: an ordered list of named text values. Names compare without regard
+// to case and a lookup returns the first match; integers are kept as their
+// decimal text. The same entry layout is what the data files store.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sce {
+
+struct CVarEntry {
+  static constexpr int32_t kNoValue = -1, kDigits = 0, kText = 1;
+
+  int32_t size = 0;         // bytes in data
+  int32_t valueOffset = 0;  // name length + 1, or 0 without a value
+  int32_t kind = kNoValue;
+  std::string data;         // name, NUL, value, NUL (only the name and NUL without a value)
+
+  CVarEntry() = default;
+  CVarEntry(std::string_view name, const char* value, int32_t kind);
+
+  // The name up to its NUL.
+  std::string_view Name() const;
+  bool HasValue() const { return valueOffset > 0 && valueOffset < size; }
+  // The value up to its NUL, or null without a value.
+  const char* Value() const { return HasValue() ? data.c_str() + valueOffset : nullptr; }
+  void SetValue(const char* value, int32_t kind);
+};
+
+class CVarList {
+ public:
+  int Find(std::string_view name) const;
+  int Find(const char* name) const { return name ? Find(std::string_view(name)) : -1; }
+  // A value beginning with "0x" is read as hexadecimal and kept as decimal text.
+  void Add(std::string_view name, const char* value);
+  // The value is kept as written; kind by the digit test.
+  void SetAt(int index, const char* value);
+  int GetInt(std::string_view name) const;  // -1 no entry, 0 no value
+  int GetIntAt(int index) const;
+  const char* GetString(std::string_view name) const;
+  const char* ValueAt(int index) const;
+  const char* NameAt(int index) const;
+  int FindContaining(std::string_view text, int n) const;
+  int Remove(std::string_view name);
+  void RemoveAt(int index);
+  void RemoveByPrefix(std::string_view prefix, size_t length);
+  void Clear() { entries_.clear(); }
+
+  // Set: SetAt on the first entry of that name, or Add.
+  void Set(std::string_view name, const char* value);
+
+  int Count() const { return int(entries_.size()); }
+  bool Empty() const { return entries_.empty(); }
+  const CVarEntry& At(int index) const { return entries_[size_t(index)]; }
+  const std::vector<CVarEntry>& Entries() const { return entries_; }
+  void Append(CVarEntry entry) { entries_.push_back(std::move(entry)); }
+
+  // The list block of the data files: u32 count, then per entry u32 size,
+  // valueOffset, kind and the data bytes, all little-endian.
+  // Entries without data are written as they stand (emptyEntries counts them
+  // so the caller can tell the player).
+  void Write(std::vector<uint8_t>& out, int* emptyEntries = nullptr) const;
+  // Reads one block from in at pos, advancing pos. A block that claims more
+  // than the input holds is rejected whole: false, the list unchanged.
+  bool Read(std::span<const uint8_t> in, size_t& pos);
+
+ private:
+  std::vector<CVarEntry> entries_;
+};
+
+// Hexadecimal digits without "0x"; any other character makes the result 0.
+int32_t ParseHex(std::string_view text);
+
+}  // namespace sce
