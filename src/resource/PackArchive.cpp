@@ -143,7 +143,8 @@ bool CPackWriter::Add(std::string_view name, std::vector<uint8_t> data, std::str
     return false;
   };
   if (name.empty() || name.size() >= CPackArchive::kNameSize) return fail("name must be 1 to 127 bytes");
-  if (name.find('\0') != std::string_view::npos || name.find('/') != std::string_view::npos)
+  if (name == "." || name == ".." || name.find('\0') != std::string_view::npos ||
+      name.find('/') != std::string_view::npos)
     return fail("name must be a bare file name");
   for (size_t i = 0; i < name.size(); i += CharLength(name, i))
     if (name[i] == '\\') return fail("name must be a bare file name");

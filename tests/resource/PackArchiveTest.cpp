@@ -104,6 +104,7 @@ TEST(PackArchive, FirstOfTwoEqualNamesWins) {
   EXPECT_FALSE(why.empty());
   EXPECT_FALSE(writer.Add("dir/x.ogg", {}));
   EXPECT_FALSE(writer.Add(std::string(128, 'n'), {}));
+  EXPECT_FALSE(writer.Add("..", {}));
 
   std::vector<PackEntry> entries;
   ASSERT_TRUE(CPackArchive::ParseDirectory(pack, entries));

@@ -1,0 +1,21 @@
+#include "Tool.h"
+
+namespace sce::tool {
+
+void SetupPack(CLI::App&, ToolContext&);
+void SetupUnpack(CLI::App&, ToolContext&);
+void SetupList(CLI::App&, ToolContext&);
+void SetupGlpk(CLI::App&, ToolContext&);
+void SetupUnglpk(CLI::App&, ToolContext&);
+void SetupLzss(CLI::App&, ToolContext&);
+
+const std::vector<Subcommand> kSubcommands = {
+    {"pack", "Write a GPK2 pack of the files of a directory", SetupPack},
+    {"unpack", "Extract the members of a GPK2 pack into a directory", SetupUnpack},
+    {"list", "List the members of a GPK2 pack: offset, size, name", SetupList},
+    {"glpk", "Compress a script (.sce) into a GLPK container (.scb)", SetupGlpk},
+    {"unglpk", "Decompress a GLPK container (.scb) back to its script", SetupUnglpk},
+    {"lzss", "Encode or decode a raw LZSS stream", SetupLzss},
+};
+
+}  // namespace sce::tool

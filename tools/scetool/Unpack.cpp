@@ -1,0 +1,69 @@
+// scetool unpack PACK DIR: every member becomes a file of DIR. Names that
+// could reach outside DIR are refused before anything is written.
+#include <memory>
+
+#include "Tool.h"
+#include "resource/PackArchive.h"
+#include "resource/PathUtil.h"
+
+namespace sce::tool {
+
+namespace {
+
+struct UnpackOptions {
+  std::string pack;
+  std::string directory;
+  bool rawNames = false;
+};
+
+// A host file name that stays inside the target directory: one component,
+// no separator of either kind, no drive letter, not "." or "..".
+void CheckSafeName(const std::string& hostName, const std::string& shown) {
+  if (hostName.empty() || hostName == "." || hostName == ".." ||
+      hostName.find_first_of("/\\:") != std::string::npos)
+    throw ToolError("refusing member \"" + shown + "\": its name could write outside the target directory");
+}
+
+void RunUnpack(ToolContext& context, const UnpackOptions& options) {
+  FileSystem& fs = context.fs;
+  CPackArchive pack(fs);
+  if (!fs.IsFile(options.pack)) throw ToolError("cannot read " + options.pack);
+  if (!pack.Open(options.pack)) throw ToolError(options.pack + " is not a GPK2 pack, or its directory is corrupt");
+
+  // Every name is checked first, so a bad one leaves nothing half-extracted.
+  const auto& entries = pack.entries();
+  std::vector<std::string> hostNames;
+  std::vector<bool> extract(entries.size(), true);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string host = options.rawNames ? entries[i].name : HostNameFromMember(entries[i].name);
+    CheckSafeName(host, Printable(entries[i].name));
+    hostNames.push_back(host);
+    // The runtime finds only the first of two names equal in letter case aside.
+    if (pack.Find(entries[i].name) != static_cast<int>(i)) {
+      extract[i] = false;
+      Info(context, "unpack: skipping a second member named \"" + Printable(entries[i].name) +
+                        "\" (only the first one can be found)");
+    }
+  }
+  if (!fs.CreateDirectories(options.directory)) throw ToolError("cannot create directory " + options.directory);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!extract[i]) continue;
+    Progress(context, "unpack", i + 1, entries.size(), hostNames[i]);
+    std::vector<uint8_t> data;
+    if (!pack.ReadMember(static_cast<int>(i), data)) throw ToolError("cannot read member " + hostNames[i]);
+    WriteFileOrFail(context, options.directory + "/" + hostNames[i], data);
+  }
+}
+
+}  // namespace
+
+void SetupUnpack(CLI::App& command, ToolContext& context) {
+  auto options = std::make_shared<UnpackOptions>();
+  command.add_option("PACK", options->pack, "GPK2 pack file")->required();
+  command.add_option("DIR", options->directory, "Directory to write the members into (created when missing)")
+      ->required();
+  command.add_flag("--raw-names", options->rawNames, "Keep member names as stored instead of converting to UTF-8");
+  command.callback([&context, options] { RunUnpack(context, *options); });
+}
+
+}  // namespace sce::tool
