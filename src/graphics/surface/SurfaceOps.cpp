@@ -1,0 +1,235 @@
+// Drawing services over whole surfaces: scaling, fills, plain copies, and the
+// mosaic, blur and wave effects built on them.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "graphics/surface/Bmp.h"
+
+namespace sce {
+
+namespace {
+
+// The separable filter of one axis: dst coordinates 0..dstLen-1 over source
+// coordinates srcStart..srcStart+srcLen-1. Shrinking averages the covered
+// area (a box filter with fractional edges); enlarging interpolates linearly
+// between the two nearest source centres, which is what smooths a blur.
+struct Filter {
+  std::vector<int> first, count;
+  std::vector<uint16_t> weights;  // count[i] weights for coordinate i, back to back
+  std::vector<size_t> start;      // where coordinate i's weights begin
+
+  Filter(int srcStart, int srcLen, int dstLen, int srcLimit) {
+    first.resize(dstLen);
+    count.resize(dstLen);
+    start.resize(dstLen);
+    const double scale = static_cast<double>(srcLen) / dstLen;
+    std::vector<double> raw;
+    for (int i = 0; i < dstLen; ++i) {
+      raw.clear();
+      int f = 0;
+      if (scale >= 1.0) {
+        const double a = srcStart + i * scale, b = srcStart + (i + 1) * scale;
+        f = static_cast<int>(std::floor(a));
+        const int last = std::max(f, static_cast<int>(std::ceil(b)) - 1);
+        for (int j = f; j <= last; ++j) raw.push_back(std::min<double>(b, j + 1) - std::max<double>(a, j));
+      } else {
+        const double c = srcStart + (i + 0.5) * scale - 0.5;
+        const double lo = std::clamp(c, static_cast<double>(srcStart), static_cast<double>(srcStart + srcLen - 1));
+        f = static_cast<int>(std::floor(lo));
+        const double t = lo - f;
+        raw.push_back(1.0 - t);
+        if (t > 0.0) raw.push_back(t);
+      }
+      // Source coordinates outside the picture contribute nothing.
+      int skipFront = 0;
+      while (f + skipFront < 0 && skipFront < static_cast<int>(raw.size())) ++skipFront;
+      int n = static_cast<int>(raw.size()) - skipFront;
+      while (n > 0 && f + skipFront + n - 1 >= srcLimit) --n;
+      double total = 0;
+      for (int k = 0; k < n; ++k) total += raw[skipFront + k];
+      start[i] = weights.size();
+      first[i] = f + skipFront;
+      count[i] = n;
+      if (n == 0 || total <= 0) {
+        count[i] = 0;
+        continue;
+      }
+      int sum = 0, biggest = 0;
+      for (int k = 0; k < n; ++k) {
+        const int w = static_cast<int>(std::lround(raw[skipFront + k] / total * 256));
+        weights.push_back(static_cast<uint16_t>(w));
+        sum += w;
+        if (w > weights[start[i] + biggest]) biggest = k;
+      }
+      weights[start[i] + biggest] = static_cast<uint16_t>(weights[start[i] + biggest] + 256 - sum);
+    }
+  }
+};
+
+void StretchHalftone(CBmp& dst, const Rect& dr, const Rect& clip, const CBmp& src, const Rect& sr) {
+  const int dw = dr.Width(), dh = dr.Height();
+  Filter fx(sr.left, sr.Width(), dw, src.Width());
+  Filter fy(sr.top, sr.Height(), dh, src.Height());
+  const int cx0 = clip.left - dr.left, cx1 = clip.right - dr.left;
+  const int cw = cx1 - cx0;
+  // Horizontal pass, one source row at a time as the vertical pass needs it;
+  // rows are cached in a small ring keyed by source row.
+  std::vector<uint16_t> rows;  // cached horizontally filtered rows, 4 channels each
+  std::vector<int> rowOf;
+  const int maxTaps = *std::max_element(fy.count.begin(), fy.count.end()) + 1;
+  const int ring = std::max(2, maxTaps);
+  rows.assign(static_cast<size_t>(ring) * cw * 4, 0);
+  rowOf.assign(ring, -1);
+  auto filtered = [&](int sy) -> const uint16_t* {
+    const int slot = ((sy % ring) + ring) % ring;
+    uint16_t* out = rows.data() + static_cast<size_t>(slot) * cw * 4;
+    if (rowOf[slot] == sy) return out;
+    rowOf[slot] = sy;
+    const uint8_t* line = src.Row(sy);
+    for (int x = 0; x < cw; ++x) {
+      const int i = cx0 + x;
+      uint32_t acc[4] = {0, 0, 0, 0};
+      const uint16_t* w = fx.weights.data() + fx.start[i];
+      const uint8_t* p = line + static_cast<size_t>(fx.first[i]) * 4;
+      for (int k = 0; k < fx.count[i]; ++k, p += 4)
+        for (int c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
+      for (int c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<uint16_t>(acc[c]);
+    }
+    return out;
+  };
+  for (int y = clip.top; y < clip.bottom; ++y) {
+    const int j = y - dr.top;
+    uint8_t* d = dst.Row(y) + static_cast<size_t>(clip.left) * 4;
+    const uint16_t* w = fy.weights.data() + fy.start[j];
+    std::vector<uint32_t> acc(static_cast<size_t>(cw) * 4, 0);
+    for (int k = 0; k < fy.count[j]; ++k) {
+      const uint16_t* r = filtered(fy.first[j] + k);
+      for (int x = 0; x < cw * 4; ++x) acc[x] += static_cast<uint32_t>(w[k]) * r[x];
+    }
+    for (int x = 0; x < cw * 4; ++x) d[x] = static_cast<uint8_t>((acc[x] + 32768) >> 16);
+  }
+}
+
+void StretchNearest(CBmp& dst, const Rect& dr, const Rect& clip, const CBmp& src, const Rect& sr) {
+  const int dw = dr.Width(), dh = dr.Height(), sw = sr.Width(), sh = sr.Height();
+  std::vector<int> col(static_cast<size_t>(clip.Width()));
+  for (int x = clip.left; x < clip.right; ++x) {
+    const int64_t i = x - dr.left;
+    col[x - clip.left] = sr.left + static_cast<int>((2 * i + 1) * sw / (2 * static_cast<int64_t>(dw)));
+  }
+  for (int y = clip.top; y < clip.bottom; ++y) {
+    const int64_t j = y - dr.top;
+    const int sy = sr.top + static_cast<int>((2 * j + 1) * sh / (2 * static_cast<int64_t>(dh)));
+    uint8_t* d = dst.Row(y) + static_cast<size_t>(clip.left) * 4;
+    if (sy < 0 || sy >= src.Height()) {
+      std::memset(d, 0, static_cast<size_t>(clip.Width()) * 4);
+      continue;
+    }
+    const uint8_t* s = src.Row(sy);
+    for (int x = 0; x < clip.Width(); ++x) {
+      const int sx = col[x];
+      if (sx >= 0 && sx < src.Width())
+        std::memcpy(d + x * 4, s + static_cast<size_t>(sx) * 4, 4);
+      else
+        std::memset(d + x * 4, 0, 4);
+    }
+  }
+}
+
+uint32_t ColorRefToPixel(uint32_t colorref) {
+  return (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
+}
+
+}  // namespace
+
+void StretchRect(CBmp& dst, const Rect& dstRect, const CBmp& src, const Rect& srcRect, StretchMode mode) {
+  if (dst.IsEmpty() || src.IsEmpty() || dstRect.IsEmpty() || srcRect.IsEmpty()) return;
+  const Rect clip = dstRect.Intersect(dst.Bounds());
+  if (clip.IsEmpty()) return;
+  if (mode == StretchMode::Halftone)
+    StretchHalftone(dst, dstRect, clip, src, srcRect);
+  else
+    StretchNearest(dst, dstRect, clip, src, srcRect);
+}
+
+std::unique_ptr<CBmp> StretchSurface(const CBmp& src, int width, int height) {
+  if (src.IsEmpty()) return nullptr;
+  auto out = std::make_unique<CBmp>();
+  if (!out->Create(width, height)) return nullptr;
+  StretchRect(*out, out->Bounds(), src, src.Bounds(), StretchMode::Halftone);
+  return out;
+}
+
+void FillSurfaceRect(CBmp& surface, const Rect& rect, uint32_t colorref) {
+  const Rect r = rect.Intersect(surface.Bounds());
+  if (surface.IsEmpty() || r.IsEmpty()) return;
+  const uint32_t px = ColorRefToPixel(colorref);
+  uint8_t bytes[4] = {static_cast<uint8_t>(px), static_cast<uint8_t>(px >> 8), static_cast<uint8_t>(px >> 16), 0};
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint8_t* d = surface.Row(y) + static_cast<size_t>(r.left) * 4;
+    for (int x = 0; x < r.Width(); ++x) std::memcpy(d + x * 4, bytes, 4);
+  }
+}
+
+void FillSurface(CBmp& surface, uint32_t colorref) { FillSurfaceRect(surface, surface.Bounds(), colorref); }
+
+void BlitSurface(CBmp& dst, const CBmp& src, int x, int y, int width, int height) {
+  if (dst.IsEmpty() || src.IsEmpty()) return;
+  // The source's top-left width x height, placed at (x, y), clipped to both.
+  Rect area = Rect{0, 0, std::min(width, src.Width()), std::min(height, src.Height())}.Offset(x, y);
+  area = area.Intersect(dst.Bounds());
+  if (area.IsEmpty()) return;
+  const size_t bytes = static_cast<size_t>(area.Width()) * 4;
+  for (int row = area.top; row < area.bottom; ++row)
+    std::memmove(dst.Row(row) + static_cast<size_t>(area.left) * 4,
+                 src.Row(row - y) + static_cast<size_t>(area.left - x) * 4, bytes);
+}
+
+namespace {
+
+// Shrinks src by n through a small surface and enlarges it back into dst.
+void ThroughSmall(CBmp& dst, const CBmp& src, int n, StretchMode down, StretchMode up) {
+  if (dst.IsEmpty() || src.IsEmpty() || n < 1) return;
+  const int w = src.Width(), h = src.Height();
+  // A block larger than the picture leaves one block, not nothing.
+  CBmp small;
+  if (!small.Create(std::max(1, w / n), std::max(1, h / n))) return;
+  StretchRect(small, small.Bounds(), src, src.Bounds(), down);
+  StretchRect(dst, Rect{0, 0, w, h}, small, small.Bounds(), up);
+}
+
+}  // namespace
+
+void MosaicStretch(CBmp& dst, const CBmp& src, int n, bool average) {
+  ThroughSmall(dst, src, n, average ? StretchMode::Halftone : StretchMode::ColorOnColor, StretchMode::ColorOnColor);
+}
+
+void BlurStretch(CBmp& dst, const CBmp& src, int n) {
+  ThroughSmall(dst, src, n, StretchMode::Halftone, StretchMode::Halftone);
+}
+
+void RasterShiftRows(uint8_t* dst, const uint8_t* src, int width, int height, int t, int a, double q, double f) {
+  if (!dst || !src || width <= 0 || height <= 0) return;
+  if (q == 0.0 && f == 0.0) {
+    q = 0.00349066;  // 0.2 degrees
+    f = 0.06981317;  // 4 degrees
+  }
+  const double amp = std::sin(q * t) * a;
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int i = 0; i < height; ++i) {
+    const double raw = std::sin((i + static_cast<double>(t)) * f) * amp;
+    const long shift = std::clamp(static_cast<long>(std::trunc(raw)), -static_cast<long>(width),
+                                  static_cast<long>(width));
+    uint8_t* d = dst + i * row;
+    const uint8_t* s = src + i * row;
+    // dst x takes src x + shift; the part of the row with no source is cleared.
+    const long from = std::max(0L, -shift), to = std::min<long>(width, width - shift);
+    if (from > 0) std::memset(d, 0, static_cast<size_t>(from) * 4);
+    if (to > from) std::memmove(d + from * 4, s + (from + shift) * 4, static_cast<size_t>(to - from) * 4);
+    if (to < width) std::memset(d + std::max(to, from) * 4, 0, static_cast<size_t>(width - std::max(to, from)) * 4);
+  }
+}
+
+}  // namespace sce
