@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/Rect.h"
+#include "platform/AudioSink.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
 #include "platform/Font.h"
@@ -109,6 +110,11 @@ class Platform {
   // Process-wide services shared by both backends.
   Diagnostics& Diag() { return diag_; }
   FileSystem& Files() { return files_; }
+
+  // ---- audio ----
+  // The audio output the sound mixer plays into; null when there is none
+  // (the game then runs silently).
+  virtual AudioSink* Audio() { return nullptr; }
 
   // ---- fonts ----
   // FreeType + fontconfig, the same for both backends (platform/FreeTypeFonts.cpp).
