@@ -26,6 +26,7 @@ function(sce_test name)
     endif()
     if(NOT EXISTS ${src})
       message(WARNING "test ${name} left out: ${src} is missing")
+      add_custom_target(${name})  # keeps add_dependencies on it valid
       return()
     endif()
   endforeach()
