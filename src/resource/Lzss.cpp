@@ -57,6 +57,12 @@ int CLzss::Decode(std::span<const uint8_t> source, uint8_t* out, size_t size) {
   // largest group: no bounds checks inside.
   while (static_cast<size_t>(end - in) >= kMaxGroupInput && size - o >= kMaxGroupOutput) {
     unsigned flags = *in++;
+    if (flags == 0xFF) {  // eight literals: incompressible stretches
+      std::memcpy(out + o, in, 8);
+      in += 8;
+      o += 8;
+      continue;
+    }
     for (int bit = 0; bit < 8; ++bit, flags >>= 1) {
       if (flags & 1) {
         out[o++] = *in++;
@@ -146,61 +152,73 @@ void CLzss::InitTree() {
 
 // Inserts the string at r into the tree of its first byte and finds the
 // longest match on the way down; a full-length match replaces the older node.
+// The walk is a chain of dependent loads, so the direction is taken without a
+// branch and the 17 compared bytes are two words and a byte loaded once.
 void CLzss::InsertNode(int r) {
-  const uint8_t* key = &window_[r];
+  int16_t* const parent = parent_;
+  int16_t* const left = left_;
+  int16_t* const right = right_;
+  const uint8_t* const window = window_;
+  const uint8_t* key = &window[r];
+  uint64_t key1, key9;
+  std::memcpy(&key1, key + 1, 8);
+  std::memcpy(&key9, key + 9, 8);
+  const uint8_t key17 = key[17];
+  const uint64_t key1be = __builtin_bswap64(key1), key9be = __builtin_bswap64(key9);
+
   int p = kWindowSize + 1 + key[0];
-  left_[r] = right_[r] = kNil;
-  matchLength_ = 0;
-  int cmp = 1;
+  left[r] = right[r] = kNil;
+  int bestLength = 0, bestPosition = matchPosition_;
+  bool goRight = true;
   for (;;) {
-    if (cmp >= 0) {
-      if (right_[p] == kNil) {
-        right_[p] = r;
-        parent_[r] = p;
-        return;
-      }
-      p = right_[p];
-    } else {
-      if (left_[p] == kNil) {
-        left_[p] = r;
-        parent_[r] = p;
-        return;
-      }
-      p = left_[p];
+    int16_t* side = goRight ? right : left;
+    int next = side[p];
+    if (next == kNil) {
+      side[p] = static_cast<int16_t>(r);
+      parent[r] = static_cast<int16_t>(p);
+      matchLength_ = bestLength;
+      matchPosition_ = bestPosition;
+      return;
     }
-    // Bytes 1..17 in two 8-byte words and one byte; the first difference decides.
-    const uint8_t* other = &window_[p];
+    p = next;
+    const uint8_t* other = &window[p];
+    uint64_t a;
+    std::memcpy(&a, other + 1, 8);
     int i;
-    uint64_t a, b;
-    std::memcpy(&a, key + 1, 8);
-    std::memcpy(&b, other + 1, 8);
-    if (a != b) {
-      i = 1 + __builtin_ctzll(a ^ b) / 8;
+    if (a != key1) {
+      i = 1 + __builtin_ctzll(a ^ key1) / 8;
+      goRight = key1be > __builtin_bswap64(a);
     } else {
-      std::memcpy(&a, key + 9, 8);
-      std::memcpy(&b, other + 9, 8);
-      if (a != b)
-        i = 9 + __builtin_ctzll(a ^ b) / 8;
-      else
-        i = key[17] != other[17] ? 17 : kMaxMatch;
+      std::memcpy(&a, other + 9, 8);
+      if (a != key9) {
+        i = 9 + __builtin_ctzll(a ^ key9) / 8;
+        goRight = key9be > __builtin_bswap64(a);
+      } else if (key17 != other[17]) {
+        i = 17;
+        goRight = key17 > other[17];
+      } else {
+        bestPosition = p;
+        bestLength = kMaxMatch;
+        break;
+      }
     }
-    cmp = i < kMaxMatch ? int(key[i]) - int(other[i]) : 0;
-    if (i > matchLength_) {
-      matchPosition_ = p;
-      matchLength_ = i;
-      if (i >= kMaxMatch) break;
-    }
+    // Only a strictly longer match replaces the best one (selects, not a branch).
+    bool longer = i > bestLength;
+    bestPosition = longer ? p : bestPosition;
+    bestLength = longer ? i : bestLength;
   }
-  parent_[r] = parent_[p];
-  left_[r] = left_[p];
-  right_[r] = right_[p];
-  parent_[left_[p]] = r;
-  parent_[right_[p]] = r;
-  if (right_[parent_[p]] == p)
-    right_[parent_[p]] = r;
+  matchLength_ = bestLength;
+  matchPosition_ = bestPosition;
+  parent[r] = parent[p];
+  left[r] = left[p];
+  right[r] = right[p];
+  parent[left[p]] = r;
+  parent[right[p]] = r;
+  if (right[parent[p]] == p)
+    right[parent[p]] = r;
   else
-    left_[parent_[p]] = r;
-  parent_[p] = kNil;
+    left[parent[p]] = r;
+  parent[p] = kNil;
 }
 
 void CLzss::DeleteNode(int p) {

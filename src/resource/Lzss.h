@@ -49,7 +49,8 @@ class CLzss {
 
   // Produces exactly `size` bytes into output (at least `size` bytes long),
   // reading no byte of source beyond its end. kOk, kNothingToDo or kTruncated;
-  // on kTruncated the bytes produced so far are in output, the rest untouched.
+  // on kTruncated the bytes produced so far are in output; the rest of it may
+  // have been written too (wide copies run ahead), never past size.
   int Decode(std::span<const uint8_t> source, uint8_t* output, size_t size);
   // The allocating form: output becomes exactly `size` bytes (empty on failure).
   int Decode(std::span<const uint8_t> source, std::vector<uint8_t>& output, size_t size);
@@ -93,10 +94,10 @@ class CLzss {
   // Ring of the last 4096 bytes plus a mirror of positions 0-16, so an 18-byte
   // comparison starting anywhere never wraps.
   uint8_t window_[kWindowSize + kMaxMatch - 1] = {};
-  int32_t parent_[kWindowSize + 1] = {};
-  int32_t left_[kWindowSize + 1] = {};
+  int16_t parent_[kWindowSize + 1] = {};
+  int16_t left_[kWindowSize + 1] = {};
   // 4097 + b is the root of the tree of strings starting with byte b.
-  int32_t right_[kWindowSize + 257] = {};
+  int16_t right_[kWindowSize + 257] = {};
   int32_t matchPosition_ = 0;
   int32_t matchLength_ = 0;
   GlpkHeader glpkHeader_;

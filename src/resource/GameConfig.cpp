@@ -1,0 +1,134 @@
+#include "resource/GameConfig.h"
+
+#include <toml++/toml.h>
+
+#include <sstream>
+
+#include "platform/FileSystem.h"
+
+namespace sce {
+
+struct GameConfig::Root {
+  toml::table table;
+};
+
+GameConfig::GameConfig() = default;
+GameConfig::~GameConfig() = default;
+GameConfig::GameConfig(GameConfig&&) noexcept = default;
+GameConfig& GameConfig::operator=(GameConfig&&) noexcept = default;
+
+bool GameConfig::Parse(std::string_view text, std::string_view sourceName) {
+  source_ = std::string(sourceName);
+  error_.clear();
+  root_.reset();
+  try {
+    auto root = std::make_unique<Root>();
+    root->table = toml::parse(text, source_);
+    root_ = std::move(root);
+    return true;
+  } catch (const toml::parse_error& e) {
+    std::ostringstream out;
+    out << source_ << ":" << e.source().begin.line << ":" << e.source().begin.column << ": " << e.description();
+    error_ = out.str();
+    return false;
+  }
+}
+
+bool GameConfig::Load(FileSystem& fs, std::string_view path) {
+  auto bytes = fs.ReadAll(path);
+  if (!bytes) {
+    root_.reset();
+    source_ = std::string(path);
+    error_ = source_ + ": cannot be read";
+    return false;
+  }
+  return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+}
+
+bool GameConfig::Has(std::string_view key) const {
+  return root_ && static_cast<bool>(root_->table.at_path(key));
+}
+
+const void* GameConfig::Node(std::string_view key) {
+  const toml::node* node = root_ ? root_->table.at_path(key).node() : nullptr;
+  if (!node) error_ = source_ + ": missing key '" + std::string(key) + "'";
+  return node;
+}
+
+void GameConfig::Fail(std::string_view key, std::string_view expected) {
+  error_ = source_ + ": key '" + std::string(key) + "' must be " + std::string(expected);
+}
+
+std::optional<std::string> GameConfig::String(std::string_view key) {
+  auto* node = static_cast<const toml::node*>(Node(key));
+  if (!node) return std::nullopt;
+  if (node->is_string()) return node->as_string()->get();
+  Fail(key, "a string");
+  return std::nullopt;
+}
+
+std::optional<int64_t> GameConfig::Int(std::string_view key) {
+  auto* node = static_cast<const toml::node*>(Node(key));
+  if (!node) return std::nullopt;
+  if (node->is_integer()) return node->as_integer()->get();
+  Fail(key, "an integer");
+  return std::nullopt;
+}
+
+std::optional<bool> GameConfig::Bool(std::string_view key) {
+  auto* node = static_cast<const toml::node*>(Node(key));
+  if (!node) return std::nullopt;
+  if (node->is_boolean()) return node->as_boolean()->get();
+  Fail(key, "true or false");
+  return std::nullopt;
+}
+
+namespace {
+
+std::string ArrayOf(size_t count, std::string_view what) {
+  return count ? "an array of " + std::to_string(count) + " " + std::string(what) : "an array of " + std::string(what);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> GameConfig::Strings(std::string_view key, size_t count) {
+  auto* node = static_cast<const toml::node*>(Node(key));
+  if (!node) return std::nullopt;
+  const toml::array* array = node->as_array();
+  std::vector<std::string> out;
+  if (array && (count == 0 || array->size() == count)) {
+    for (const toml::node& e : *array) {
+      if (!e.is_string()) {
+        out.clear();
+        array = nullptr;
+        break;
+      }
+      out.push_back(e.as_string()->get());
+    }
+    if (array) return out;
+  }
+  Fail(key, ArrayOf(count, "strings"));
+  return std::nullopt;
+}
+
+std::optional<std::vector<int64_t>> GameConfig::Ints(std::string_view key, size_t count) {
+  auto* node = static_cast<const toml::node*>(Node(key));
+  if (!node) return std::nullopt;
+  const toml::array* array = node->as_array();
+  std::vector<int64_t> out;
+  if (array && (count == 0 || array->size() == count)) {
+    for (const toml::node& e : *array) {
+      if (!e.is_integer()) {
+        out.clear();
+        array = nullptr;
+        break;
+      }
+      out.push_back(e.as_integer()->get());
+    }
+    if (array) return out;
+  }
+  Fail(key, ArrayOf(count, "integers"));
+  return std::nullopt;
+}
+
+}  // namespace sce
