@@ -189,7 +189,9 @@ TEST(Surface, BlurSmoothsButKeepsFlatAreas) {
   for (int x = 0; x < 64; ++x) {
     const uint32_t b = dst.PixelAt(x, 20) & 0xFF;
     between += b > 0x40 && b < 0xFF;
-    if (x > 0) EXPECT_GE(b, dst.PixelAt(x - 1, 20) & 0xFF);
+    if (x > 0) {
+      EXPECT_GE(b, dst.PixelAt(x - 1, 20) & 0xFF);
+    }
   }
   EXPECT_GE(between, 3);
 }
