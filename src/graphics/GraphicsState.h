@@ -1,8 +1,26 @@
 #pragma once
 // State the graphics subsystem keeps inside the engine.
+#include <functional>
+#include <memory>
+
+#include "common/Action.h"
+#include "graphics/layer/Layer.h"
+#include "graphics/screen/Screen.h"
+#include "graphics/surface/Bmp.h"
+#include "graphics/timer/TaskList.h"
 
 namespace sce {
 
-struct GraphicsState {};
+struct GraphicsState {
+  // Declared before the screen so that they outlive it: a combine may borrow
+  // them as its source, and the screen's combines go with the screen.
+  std::unique_ptr<CLayer> frameLayer;  // the message window's frame picture
+  std::unique_ptr<CBmp> thumbnail;     // the picture a save stores
+  CTaskList tasks;
+  std::unique_ptr<CScreen> screen;  // made with the window (ScreenCreate)
+  // Where end actions of kind 2 (commands to widgets) go; set by the input
+  // subsystem. Without it they are dropped.
+  std::function<void(const CAction&)> widgetAction;
+};
 
 }  // namespace sce

@@ -1,0 +1,42 @@
+#pragma once
+// The draw modes, as the script names them (DRAW_NONE to DRAW_UTRANS_SUB).
+namespace sce {
+
+enum DrawMode : int {
+  DRAW_NONE = 0,
+  DRAW_NORMAL = 1,
+  DRAW_MASK = 2,
+  DRAW_MONOCHRO = 3,
+  DRAW_INVERT = 4,
+  DRAW_TRANS = 5,
+  DRAW_ADD = 6,
+  DRAW_SUB = 7,
+  DRAW_MOZAIKU = 8,
+  DRAW_BLUR = 9,
+  DRAW_ZOOM = 10,
+  DRAW_ZOOMARGB = 11,
+  DRAW_MOVE = 12,
+  DRAW_MOVEARGB = 13,
+  DRAW_TEXT = 14,
+  DRAW_ANIME = 15,
+  DRAW_ANIMENORMAL = 16,
+  DRAW_CLOCK = 17,
+  DRAW_VLINE1 = 18,
+  DRAW_HLINE1 = 19,
+  DRAW_GRID = 20,
+  DRAW_SIZE = 21,
+  DRAW_ROTATE = 22,
+  DRAW_RASTER_W = 23,
+  DRAW_RASTER_B = 24,
+  DRAW_ALPHA = 25,
+  DRAW_ADDALPHA = 26,
+  DRAW_SUBALPHA = 27,
+  DRAW_MBLUR = 28,
+  DRAW_RASTER_FADE = 29,
+  DRAW_MOZAIKU_FADE = 30,
+  DRAW_UTRANS = 31,
+  DRAW_UTRANS_ADD = 32,
+  DRAW_UTRANS_SUB = 33,
+};
+
+}  // namespace sce

@@ -1,0 +1,112 @@
+#include "graphics/combine/LayerCombineAlpha.h"
+
+#include <algorithm>
+
+#include "graphics/layer/Layer.h"
+#include "graphics/timer/Timer.h"
+
+namespace sce {
+
+namespace {
+// The blend kernels take multipliers 0..256 and 16-bit constants; levels from
+// script parameters can be anything.
+int Multiplier(int level) { return std::clamp(level, 0, 256); }
+int16_t Constant(int level) { return static_cast<int16_t>(std::clamp(level, 0, 255)); }
+}  // namespace
+
+bool CLayerCombineAlpha::IsFinished() { return timers_.empty() || level_ == timers_[0]->EndValue(); }
+
+void CLayerCombineAlpha::Update() {
+  if (timers_.empty()) return;
+  int v = timers_[0]->GetValue();
+  if (v == level_) return;
+  level_ = v;
+  Invalidate();
+}
+
+bool CLayerCombineAlpha::Draw(const Rect& clip) {
+  return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
+    return blit_.Blend(d, s, D, P, K, Multiplier(level_));
+  });
+}
+
+bool CLayerCombineAddAlpha::Draw(const Rect& clip) {
+  return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
+    return blit_.AddScaled(d, s, D, P, K, Multiplier(level_));
+  });
+}
+
+bool CLayerCombineSubAlpha::Draw(const Rect& clip) {
+  return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
+    return blit_.SubScaled(d, s, D, P, K, Multiplier(level_));
+  });
+}
+
+void CLayerCombineAdd::SetParam(uint32_t colorref) {
+  red_ = colorref & 0xFF;
+  green_ = (colorref >> 8) & 0xFF;
+  blue_ = (colorref >> 16) & 0xFF;
+}
+
+bool CLayerCombineAdd::Draw(const Rect& clip) {
+  return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
+    return blit_.AddConst(d, s, D, P, K, Constant(level_ & red_), Constant(level_ & green_),
+                          Constant(level_ & blue_), 0);
+  });
+}
+
+bool CLayerCombineSub::Draw(const Rect& clip) {
+  return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
+    int16_t k = Constant(level_);
+    return blit_.SubConst(d, s, D, P, K, k, k, k, 0);
+  });
+}
+
+namespace {
+// Mosaic and blur process whole surfaces: only a source that lies exactly
+// over a destination of its own size is drawn.
+bool CoversExactly(const CLayer* src, const CLayer* dst) {
+  if (!src || !dst || !src->IsVisible() || !src->Image() || !dst->Image()) return false;
+  const CBmp& s = *src->Image();
+  const CBmp& d = *dst->Image();
+  return src->Placement() == d.Bounds() && s.Bounds() == d.Bounds() && !s.IsEmpty();
+}
+}  // namespace
+
+bool CLayerCombineMozaiku::Draw(const Rect&) {
+  if (!CoversExactly(source_, destination_)) return false;
+  MosaicStretch(*destination_->Image(), *source_->Image(), std::max(level_ + 1, 1), true);
+  DrewSource();
+  return true;
+}
+
+bool CLayerCombineBlur::Draw(const Rect&) {
+  if (!CoversExactly(source_, destination_)) return false;
+  BlurStretch(*destination_->Image(), *source_->Image(), std::max(level_ + 1, 1));
+  DrewSource();
+  return true;
+}
+
+CLayerCombineRaster::~CLayerCombineRaster() = default;
+
+void CLayerCombineRaster::SetParam(int white) {
+  white_ = white;
+  wave_ = destination_ ? destination_->Clone() : nullptr;
+}
+
+bool CLayerCombineRaster::Draw(const Rect& clip) {
+  Rect D, P, K;
+  if (!Prepare(clip, D, P, K) || !wave_ || !wave_->Image()) return false;
+  CBmp& wave = *wave_->Image();
+  const CBmp& src = *source_->Image();
+  // The wave works on whole buffers of the destination's size.
+  if (!(wave.Bounds() == D) || !(src.Bounds() == D)) return false;
+  RasterShiftRows(wave.Bits(), src.Bits(), D.right, D.bottom, 2 * level_, 100, 0.00349066, 0.055);
+  int16_t k = Constant(level_);
+  bool drew = white_ ? blit_.AddConst(DstBits(), wave.Bits(), D, P, K, k, k, k, 0)
+                     : blit_.SubConst(DstBits(), wave.Bits(), D, P, K, k, k, k, 0);
+  if (drew) DrewSource();
+  return drew;
+}
+
+}  // namespace sce
