@@ -12,12 +12,7 @@
 namespace sce {
 
 CLayerCombineAnime::~CLayerCombineAnime() {
-  if (level_ >= 0 && level_ < FrameCount() && source_) {
-    CLayer& frame = *frames_[level_];
-    if (frame.Image() && source_->Image() && frame.Image()->Bounds() == source_->Image()->Bounds()) {
-      source_->ExchangeImages(frame);
-    }
-  }
+  if (out_ >= 0 && source_) source_->ExchangeImages(*frames_[out_]);
 }
 
 std::shared_ptr<CTimer> CLayerCombineAnime::AddTimer(int id, int from, int to, int duration) {
@@ -45,6 +40,7 @@ void CLayerCombineAnime::LoadFrames(const std::string& prefix, int count, const 
     timers_[0]->Init(timers_[0]->Id(), 0, count - 1);
     if (auto* steps = dynamic_cast<CVariableTimer*>(timers_[0].get())) steps->SetSteps(count, durations);
   }
+  ShowFrame(-1);
   frames_.clear();
   for (int i = 1; i <= count; ++i) {
     char number[16];
@@ -61,13 +57,22 @@ void CLayerCombineAnime::SetParam(int tag, const std::string& prefix, int count,
   LoadFrames(prefix, count, durations);
 }
 
-void CLayerCombineAnime::ShowFrame(int shown, int next) {
-  for (int i : {shown, next}) {
-    if (i < 0 || i >= FrameCount()) continue;
-    CLayer& frame = *frames_[i];
-    if (frame.Image() && source_->Image() && frame.Image()->Bounds() == source_->Image()->Bounds()) {
-      source_->ExchangeImages(frame);
-    }
+bool CLayerCombineAnime::CanShow(int frame) const {
+  if (frame < 0 || frame >= FrameCount() || !source_) return false;
+  const CBmp* img = frames_[frame]->Image();
+  const CBmp* own = source_->Image();
+  return img && own && !img->IsEmpty() && img->Bounds() == own->Bounds();
+}
+
+void CLayerCombineAnime::ShowFrame(int next) {
+  if (!source_) return;
+  // Put the frame shown back into its slot, so the source holds its own image again...
+  if (out_ >= 0) source_->ExchangeImages(*frames_[out_]);
+  out_ = -1;
+  // ...and bring the next frame in, its slot keeping the source's image meanwhile.
+  if (CanShow(next)) {
+    source_->ExchangeImages(*frames_[next]);
+    out_ = next;
   }
 }
 
@@ -75,7 +80,7 @@ void CLayerCombineAnime::Update() {
   if (!source_ || timers_.empty()) return;
   int v = timers_[0]->GetValue();
   if (!source_->IsVisible() || v == level_) return;
-  ShowFrame(level_, v);
+  ShowFrame(v);
   level_ = v;
   Invalidate();
 }
@@ -97,7 +102,7 @@ void CLayerCombineAnimeClock::Update() {
   if (!source_ || timers_.empty()) return;
   int v = timers_[0]->GetValue();
   if (!source_->IsVisible() || v == level_) return;
-  ShowFrame(level_, v);
+  ShowFrame(v);
   RenderClock(level_);
   level_ = v;
   Invalidate();

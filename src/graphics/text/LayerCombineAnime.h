@@ -2,10 +2,11 @@
 // Frame animations (DRAW_ANIMENORMAL, DRAW_ANIME, DRAW_CLOCK): a picture
 // sequence played by exchanging frame images with the source layer. Timer 0 is
 // a CVariableTimer whose value is the frame index; the level is the index
-// shown. Images move between layers, nothing is copied; a frame whose size
-// differs from the source's image (or that failed to load) is not exchanged,
-// so the layer keeps showing the picture it has. When the combine goes, the
-// source gets back the image it had before the animation.
+// shown. Images move between layers, nothing is copied: the slot of the frame
+// shown holds the source's own image meanwhile. A frame whose size differs
+// from the source's image (or that failed to load) is not exchanged; while it
+// is due the layer shows its own image (for an animated layer, frame 1). When
+// the combine goes, the source gets back exactly the image it had before.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,12 +34,14 @@ class CLayerCombineAnime : public CLayerCombineAlpha {
   int Tag() const { return tag_; }
 
  protected:
-  // Puts frame `shown` back into its slot and brings frame `next` in.
-  void ShowFrame(int shown, int next);
+  // Puts the frame shown back into its slot and brings frame `next` in.
+  void ShowFrame(int next);
+  bool CanShow(int frame) const;
   void LoadFrames(const std::string& prefix, int count, const int* durations);
 
   int tag_ = 0;
   std::vector<std::unique_ptr<CLayer>> frames_;
+  int out_ = -1;  // the frame whose image the source holds; -1: its own
 };
 
 class CLayerCombineAnimeARGB : public CLayerCombineAnime {
