@@ -1,0 +1,128 @@
+// A tiny game run by the headless binary: first start, the program index,
+// calls across files, loops, switches, Random, EndScript back to the title,
+// and the data files that make a second start skip the first-start work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/TestSupport.h"
+
+namespace sce {
+namespace {
+
+using test::ReadText;
+using test::TempDir;
+using test::WriteText;
+
+const char* const kMain = R"($g = 10;
+$trace = 0;
+$second = -1;
+Title(){
+  if($sys_round == 1){
+    SetSysParam($sys_round, 2);
+    $second = $IsTitle;
+    SetPageHook();
+  }
+  $trace = 1;
+  call(Work);
+  $i = 0;
+  while(1){ $i += 1; if($i == 5){ break; } }
+  sw($i){
+    case(4); $trace = 0;
+    case(5); $trace = $trace * 10 + 4;
+    case(6); $trace = 0;
+  }
+  goto(there);
+  $trace = 0;
+  label:there;
+  $r = Random(5);
+  if($r < 5){ $trace = $trace * 10 + 5; }
+  SetSysParam($sys_r_trace, $trace);
+  SetSysParam($sys_r_i, $i);
+  SetSysParam($sys_round, 1);
+  EndScript();
+}
+)";
+
+const char* const kWork = R"(Work(){
+  $trace = $trace * 10 + 2;
+  if(1){ $trace = $trace * 10 + 3; return; }
+  $trace = 0;
+}
+)";
+
+std::string Crlf(std::string s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+class FixtureGame : public ::testing::Test {
+ protected:
+  FixtureGame() : dir_("script_fixture") {
+    WriteText(dir_ / "game/system.sce",
+              Crlf("SetSysParam($sys_scriptfolder, ./scr);\nSetSysParam($sys_round, 0);\n$from_system = 7;\n"));
+    WriteText(dir_ / "game/scr/main.sce", Crlf(kMain));
+    WriteText(dir_ / "game/scr/work.sce", Crlf(kWork));
+  }
+
+  // Runs the game and returns the variable dump.
+  std::string Run(const std::string& tag) {
+    auto r = test::RunProgram({test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "3000", "--dump-vars",
+                        dir_ / (tag + ".vars"), "--log", dir_ / (tag + ".log"), "--trace", dir_ / (tag + ".trace")});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    return ReadText(dir_ / (tag + ".vars"));
+  }
+  static bool Has(const std::string& dump, const std::string& line) {
+    return dump.find("\n" + line + "\n") != std::string::npos;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(FixtureGame, FirstStartSecondStartAndRebuild) {
+  std::string first = Run("first");
+  for (const char* line : {"$sys_r_trace=12345", "$sys_r_i=5", "$sys_round=2", "$sys_scriptfolder=./scr", "[scope0]",
+                           "$g=10", "$from_system=7", "$IsTitle=0", "$second=0", "scope=1"}) {
+    EXPECT_TRUE(Has(first, line)) << line << "\n" << first;
+  }
+  EXPECT_NE(first.find("\nTitle=./scr/main.sce:"), std::string::npos) << first;
+  EXPECT_NE(first.find("\nthere=./scr/main.sce:"), std::string::npos) << first;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "game/dat_c/system.dat"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "game/dat/game.dat"));
+  EXPECT_NE(ReadText(dir_ / "first.trace").find("call(Work)"), std::string::npos);
+  EXPECT_EQ(ReadText(dir_ / "first.log").find("box\t"), std::string::npos) << ReadText(dir_ / "first.log");
+
+  // A second start takes the variables, the index and the globals from the
+  // data files: edits of the scripts (same offsets) and a new file are not seen.
+  WriteText(dir_ / "game/system.sce", Crlf("SetSysParam($sys_scriptfolder, ./scr);\nSetSysParam($sys_marker, 1);\n"));
+  std::string main = Crlf(kMain);
+  main.replace(main.find("$g = 10"), 7, "$g = 99");
+  WriteText(dir_ / "game/scr/main.sce", main);
+  WriteText(dir_ / "game/scr/extra.sce", "Extra(){ }\r\n");
+  std::string second = Run("second");
+  EXPECT_TRUE(Has(second, "$g=10")) << second;
+  EXPECT_TRUE(Has(second, "$sys_r_trace=12345")) << second;
+  EXPECT_EQ(second.find("$sys_marker"), std::string::npos) << second;
+  EXPECT_EQ(second.find("\nExtra="), std::string::npos) << second;
+
+  // Without the system data file the system script runs and the index is built again.
+  std::filesystem::remove(dir_ / "game/dat_c/system.dat");
+  std::string third = Run("third");
+  EXPECT_TRUE(Has(third, "$sys_marker=1")) << third;
+  EXPECT_NE(third.find("\nExtra=./scr/extra.sce:"), std::string::npos) << third;
+  EXPECT_TRUE(Has(third, "$sys_r_trace=12345")) << third;
+  EXPECT_TRUE(Has(third, "$g=10")) << third;  // the initial globals file is kept
+}
+
+TEST_F(FixtureGame, DamagedSystemDataDoesNotStopTheGame) {
+  WriteText(dir_ / "game/dat_c/system.dat", std::string("ARGS    \xff\xff\xff\x7f", 12));
+  std::string dump = Run("damaged");
+  EXPECT_TRUE(Has(dump, "$sys_r_trace=12345")) << dump;
+}
+
+}  // namespace
+}  // namespace sce

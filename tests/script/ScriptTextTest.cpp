@@ -1,0 +1,97 @@
+// Blanks, quotes and double-byte characters in the script's text helpers.
+#include <gtest/gtest.h>
+
+#include "script/ScriptText.h"
+#include "script/Substitution.h"
+
+namespace sce {
+namespace {
+
+TEST(ScriptText, StripBlanks) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {" Cmd ( 1 , \"a b\" ) ", "Cmd(1,a b)"},
+      {"1,\"a b\"", "1,a b"},
+      {"\"open", "open"},
+      {"a\tb\r\nc", "abc"},
+      {"\x82\xa0 x", "\x82\xa0x"},  // a double-byte pair stays whole
+      {"\x82\x20", ""},             // ... only when its second byte is a trail byte
+      {"\xb1x", "x"},               // a single high byte is a blank
+  };
+  for (const Case& c : cases) {
+    std::string s = c.in;
+    StripBlanks(s);
+    EXPECT_EQ(s, c.out) << c.in;
+  }
+}
+
+TEST(ScriptText, DoubleByteAwareSearch) {
+  // 0x83 0x7B is one character whose second byte is '{'.
+  const std::string text = "\x83{a{";
+  EXPECT_EQ(FindText(text, "{"), 3);
+  EXPECT_EQ(CountChars(text), 3);
+  EXPECT_EQ(FindText("abcabc", "c", 3), 5);
+  EXPECT_EQ(FindText("abc", "x"), -1);
+  std::string r = "a\r\nb\r\n";
+  ReplaceText("\r\n", "/n", r);
+  EXPECT_EQ(r, "a/nb/n");
+}
+
+TEST(ScriptText, NumbersAndNames) {
+  EXPECT_TRUE(IsNumericText("1+2*-3"));
+  EXPECT_TRUE(IsNumericText(""));
+  EXPECT_FALSE(IsNumericText("(1)"));
+  EXPECT_FALSE(IsNumericText("$a+1"));
+  EXPECT_TRUE(IsAllDigits(""));
+  EXPECT_FALSE(IsAllDigits("-3"));
+  EXPECT_EQ(LeadingInt("5+1"), 5);
+  EXPECT_EQ(LeadingInt("-3"), -3);
+  EXPECT_EQ(LeadingInt("x"), 0);
+  EXPECT_EQ(LeadingInt("99999999999"), INT32_MAX);
+  EXPECT_EQ(LeadingInt("-99999999999"), INT32_MIN);
+  EXPECT_TRUE(EqualsNoCase("PRINT", "print"));
+  EXPECT_FALSE(EqualsNoCase("\x82\x61", "\x82\x41"));  // trail bytes are not letters
+}
+
+TEST(Substitution, ReplacesWholeNamesFromOneList) {
+  CVarList list;
+  list.Add("$a", "5");
+  list.Add("$ab", "7");
+  list.Add("$none", nullptr);
+  list.Add("$p", "$a*2");
+  list.Add("$Sys_bgm", "1");
+  struct Case {
+    std::string in, out;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"$a+$ab", "5+7", true},
+      {"$nothing+1", "$nothing+1", false},
+      {"$none", "$none", false},  // a variable without value stays
+      {"$p+$a", "5*2+5", true},   // a value holding names is expanded in turn
+      {"$sys_bgm$a", "15", true},  // names are found without regard to case
+      {"$a[1]", "$a[1]", false},  // '[' is a name byte: "$a[1" is another name
+      {"x$", "x$", false},
+  };
+  for (const Case& c : cases) {
+    std::string s = c.in;
+    EXPECT_EQ(SubstituteVars(list, s), c.replaced) << c.in;
+    EXPECT_EQ(s, c.out) << c.in;
+  }
+}
+
+TEST(Substitution, SelfReferenceStopsAtTheBound) {
+  CVarList list;
+  list.Add("$x", "$y+1");
+  list.Add("$y", "$x");
+  std::string s = "$x";
+  bool bound = false;
+  EXPECT_TRUE(SubstituteVars(list, s, &bound));
+  EXPECT_TRUE(bound);
+  EXPECT_LE(s.size(), kMaxSubstitutedLength + 64);
+}
+
+}  // namespace
+}  // namespace sce
