@@ -162,9 +162,23 @@ class CEngine {
   void CaptureThumbnail();
 
   // ===== sound (src/sound) =====
-  void SoundCreate();  // seam: the sound manager, after the window exists
-  void SoundFrame();   // seam: per-frame work
-  void SoundStopAll(); // seam
+  CDxSoundEx& Sound();  // the sound manager, created on first use
+  void SoundCreate();   // the device and the game's sound tables, after the window exists
+  void SoundFrame();    // per-frame work: drops ended sounds, drives fades
+  void SoundStopAll();
+  bool SoundSkipping();  // $sys_skip or Ctrl held: fades are dropped
+  // Gives a fade timer from the sound manager the next task id, starts it and adds it to the task list.
+  void StartSoundFade(std::shared_ptr<CTimer> timer);
+  void PlayBgm(const char* path, int fadeMs);
+  void StopBgm(int fadeMs);
+  void PlaySound(int key, const char* path, int loop, int fadeMs);
+  void StopSound(int key, int fadeMs, bool keepRemembered);
+  void ChangeSoundVol(const char* name, int value);
+  void TestSound(const char* name, const char* path);
+  void PlaySystemVoice(int n);
+  // A voice on the channel its file name picks; 1 when it plays. outLength: its length in ms + 500.
+  int PlayVoice(const char* file, int loop = 0, int* outLength = nullptr);
+  void StopVoices();  // channels 1 to 7
 
   // ===== input (src/input) =====
   void InputReset();                 // seam: delete all widgets

@@ -1,8 +1,20 @@
 #pragma once
 // State the sound subsystem keeps inside the engine.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sound/DxSound.h"
 
 namespace sce {
 
-struct SoundState {};
+struct SoundState {
+  std::unique_ptr<CDxSoundEx> manager;  // created with the first use; the device comes with the window
+  // Game data from sce.toml: the character keys of voice channels 1..6
+  // ("etc" is channel 7), and the tables of the system voices.
+  std::vector<std::string> voiceKeys;
+  std::vector<std::string> systemVoiceCharacters;  // six, one per weekday Sunday..Friday
+  std::vector<std::string> systemVoicePurposes;    // the two game-specific purpose keys
+};
 
 }  // namespace sce

@@ -1,0 +1,23 @@
+#include "sound/audlib2/DirectSound.h"
+
+namespace audlib2 {
+
+CDirectSound::~CDirectSound() { Release(); }
+
+bool CDirectSound::Create(sce::AudioSink* sink) {
+  if (!sink || sink->SampleRate() <= 0) return false;
+  auto mixer = std::make_unique<Mixer>(sink->SampleRate());
+  Release();
+  if (!sink->Start(mixer.get())) return false;
+  sink_ = sink;
+  mixer_ = std::move(mixer);
+  return true;
+}
+
+void CDirectSound::Release() {
+  if (sink_) sink_->Stop();
+  sink_ = nullptr;
+  mixer_.reset();
+}
+
+}  // namespace audlib2
