@@ -85,9 +85,13 @@ TEST_F(Scetool, PackListUnpackRoundTrip) {
   for (const auto& [name, data] : files) EXPECT_EQ(dir.Read("out/" + name), data) << name;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 4);
 
-  // Repacking what was unpacked gives the same pack.
+  // Repacking what was unpacked gives the same pack, also when written into
+  // that directory a second time (the old pack is no member of the new one).
   ASSERT_EQ(Tool("-q pack out bg2").code, 0);
   EXPECT_EQ(dir.Read("bg2"), dir.Read("bg"));
+  ASSERT_EQ(Tool("-q pack out out/self").code, 0);
+  ASSERT_EQ(Tool("-q pack out out/self").code, 0);
+  EXPECT_EQ(dir.Read("out/self"), dir.Read("bg"));
 }
 
 TEST_F(Scetool, GlpkAndLzssRoundTrips) {

@@ -22,6 +22,10 @@ void RunPack(ToolContext& context, const PackOptions& options) {
   size_t index = 0;
   for (const std::string& name : names) {
     std::string path = options.directory + "/" + name;
+    if (fs.Resolve(path) == fs.Resolve(options.output)) {
+      Info(context, "pack: leaving out " + path + ", the pack being written");
+      continue;
+    }
     if (fs.IsDirectory(path))
       throw ToolError(path + " is a directory: a pack holds the files of one directory, without subdirectories");
     std::string member = options.rawNames ? name : MemberNameFromHost(name);

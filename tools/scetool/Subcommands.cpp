@@ -8,6 +8,7 @@ void SetupList(CLI::App&, ToolContext&);
 void SetupGlpk(CLI::App&, ToolContext&);
 void SetupUnglpk(CLI::App&, ToolContext&);
 void SetupLzss(CLI::App&, ToolContext&);
+void SetupImage(CLI::App&, ToolContext&);
 
 const std::vector<Subcommand> kSubcommands = {
     {"pack", "Write a GPK2 pack of the files of a directory", SetupPack},
@@ -16,6 +17,7 @@ const std::vector<Subcommand> kSubcommands = {
     {"glpk", "Compress a script (.sce) into a GLPK container (.scb)", SetupGlpk},
     {"unglpk", "Decompress a GLPK container (.scb) back to its script", SetupUnglpk},
     {"lzss", "Encode or decode a raw LZSS stream", SetupLzss},
+    {"image", "Convert pictures between PNG, GFB, GEF and BMP (and from JPEG), or describe one", SetupImage},
 };
 
 }  // namespace sce::tool
