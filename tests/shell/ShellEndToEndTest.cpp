@@ -1,0 +1,126 @@
+// The headless binary on a tiny fixture game: exit codes, determinism,
+// screenshots, the log, the single-instance lock and bad arguments.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/headless/PngFile.h"
+#include "support/TestSupport.h"
+
+namespace sce {
+namespace {
+
+using test::ReadText;
+using test::RunProgram;
+using test::SceBinary;
+using test::TempDir;
+using test::WriteText;
+
+void MakeFixtureGame(const TempDir& dir) {
+  WriteText(dir / "game/system.sce", "SetSysParam($sys_scriptfolder,./sce);\n");
+  // One statement runs per main-loop iteration: the counter measures the run.
+  WriteText(dir / "game/sce/start.sce", "$n = 0;\nTitle()\n{\nwhile(1)\n{\n$n = $n + 1;\n}\n}\n");
+  WriteText(dir / "input.txt", "at 100 screenshot " + (dir / "shot.png") + "\nat 200 dumpvars " + (dir / "mid.txt") + "\n");
+}
+
+// The line where two texts part, for a readable failure message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  size_t start = a.rfind('\n', i == 0 ? 0 : i - 1);
+  start = start == std::string::npos ? 0 : start + 1;
+  return "first difference at byte " + std::to_string(i) + ":\n  " + a.substr(start, a.find('\n', i) - start) +
+         "\n  " + b.substr(start, b.find('\n', i) - start);
+}
+
+struct Outputs {
+  std::string log, dump, mid;
+  std::vector<uint32_t> shot;
+};
+
+Outputs RunFixture(const TempDir& dir, const std::string& tag) {
+  // Each run starts from the game as shipped: the first start writes data files.
+  std::filesystem::copy(dir / "game", dir / ("game_" + tag), std::filesystem::copy_options::recursive);
+  auto r = RunProgram({SceBinary(), "--headless", "--game", dir / ("game_" + tag), "--until", "1000", "--input", dir / "input.txt",
+                "--log", dir / (tag + ".log"), "--dump-vars", dir / (tag + ".vars")});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  Outputs o;
+  o.log = ReadText(dir / (tag + ".log"));
+  o.dump = ReadText(dir / (tag + ".vars"));
+  o.mid = ReadText(dir / "mid.txt");
+  int w = 0, h = 0;
+  EXPECT_TRUE(ReadPngRgb(dir / "shot.png", o.shot, w, h));
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  return o;
+}
+
+TEST(ShellEndToEnd, HeadlessRunsAreRepeatable) {
+  TempDir dir("shell_repeat");
+  MakeFixtureGame(dir);
+  Outputs a = RunFixture(dir, "a");
+  Outputs b = RunFixture(dir, "b");
+  EXPECT_TRUE(a.log == b.log) << FirstDifference(a.log, b.log);
+  EXPECT_TRUE(a.dump == b.dump) << FirstDifference(a.dump, b.dump);
+  EXPECT_TRUE(a.mid == b.mid) << FirstDifference(a.mid, b.mid);
+  EXPECT_TRUE(a.shot == b.shot);
+  // Both dumps have the two sections, in order.
+  EXPECT_EQ(a.dump.find("[system]\n"), 0u) << a.dump;
+  EXPECT_NE(a.dump.find("[scope0]\n"), std::string::npos) << a.dump;
+  EXPECT_NE(a.dump.find("\n$n=333\n"), std::string::npos) << a.dump;
+  EXPECT_NE(a.mid.find("\n$n=6"), std::string::npos) << a.mid;  // at 200 ms, two thirds of a hundred
+  // Nothing was drawn by the fixture, so the window is black.
+  EXPECT_EQ(std::count(a.shot.begin(), a.shot.end(), 0u), 800 * 600);
+}
+
+TEST(ShellEndToEnd, SecondInstanceIsRefusedAndTheFirstKeepsRunning) {
+  TempDir dir("shell_lock");
+  MakeFixtureGame(dir);
+  pid_t first = test::Start({SceBinary(), "--headless", "--game", dir / "game"});
+  // Wait until the first one holds the lock: a second run then reports it.
+  test::RunResult second;
+  for (int i = 0; i < 100; ++i) {
+    second = RunProgram({SceBinary(), "--headless", "--game", dir / "game", "--log", dir / "second.log", "--until", "0"});
+    if (ReadText(dir / "second.log").find("box\tError") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(ReadText(dir / "second.log"), "box\tError\tゲームは既に起動しています。\tok\n");
+  EXPECT_EQ(kill(first, 0), 0) << "the first instance must be undisturbed";
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  // Once the first is gone, the lock is free again.
+  auto third = RunProgram({SceBinary(), "--headless", "--game", dir / "game", "--log", dir / "third.log", "--until", "10"});
+  EXPECT_EQ(third.exitCode, 0);
+  EXPECT_EQ(ReadText(dir / "third.log").find("already"), std::string::npos);
+}
+
+TEST(ShellEndToEnd, BadArgumentsGiveOneLineAndExitCode2) {
+  TempDir dir("shell_args");
+  MakeFixtureGame(dir);
+  WriteText(dir / "bad_input.txt", "at 10 click 1 1\nat 20 fly 3 4\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--no-such-option"},
+      {"--game", dir / "missing"},
+      {"--until", "100"},  // needs --headless
+      {"--headless", "--step-ms", "0"},
+      {"--headless", "--until", "soon"},
+      {"--headless", "--game", dir / "game", "--input", dir / "bad_input.txt"},
+  };
+  for (const auto& extra : cases) {
+    std::vector<std::string> args{SceBinary()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto r = RunProgram(args);
+    EXPECT_EQ(r.exitCode, 2) << extra[0];
+    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+  }
+  auto bad = RunProgram({SceBinary(), "--headless", "--game", dir / "game", "--input", dir / "bad_input.txt"});
+  EXPECT_NE(bad.stderrText.find("bad_input.txt:2: unknown event 'FLY'"), std::string::npos) << bad.stderrText;
+  EXPECT_EQ(RunProgram({SceBinary(), "--help"}).exitCode, 0);
+  EXPECT_EQ(RunProgram({SceBinary(), "--version"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace sce
