@@ -1,7 +1,11 @@
 #pragma once
 // Pictures and file images made by the image tests themselves.
+#include <jpeglib.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -34,6 +38,45 @@ std::unique_ptr<T> LoadFrom(const std::vector<uint8_t>& file) {
   const int result = image->Load(in);
   if (result != (image->IsEmpty() ? 0 : 1)) return nullptr;  // result and state must agree
   return image->IsEmpty() ? nullptr : std::move(image);
+}
+
+// Encodes a w x h picture whose pixel (x, y) is rgb(x, y) (or grey(x, y)).
+inline std::vector<uint8_t> EncodeJpeg(int w, int h, bool grey, bool progressive, uint32_t (*colour)(int, int)) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = grey ? 1 : 3;
+  c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+  while (c.next_scanline < c.image_height) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = colour(x, static_cast<int>(c.next_scanline));
+      if (grey) {
+        row[x] = static_cast<uint8_t>(v);
+      } else {
+        row[x * 3] = static_cast<uint8_t>(v >> 16);
+        row[x * 3 + 1] = static_cast<uint8_t>(v >> 8);
+        row[x * 3 + 2] = static_cast<uint8_t>(v);
+      }
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<uint8_t> file(out, out + size);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  return file;
 }
 
 }  // namespace sce::test

@@ -5,52 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
-
 #include "ImageTestSupport.h"
 #include "graphics/image/Jpg.h"
 
 namespace sce {
 namespace {
-
-// Encodes a w x h picture whose pixel (x, y) is rgb(x, y) (or grey(x, y)).
-std::vector<uint8_t> EncodeJpeg(int w, int h, bool grey, bool progressive, uint32_t (*colour)(int, int)) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = grey ? 1 : 3;
-  c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < w; ++x) {
-      const uint32_t v = colour(x, static_cast<int>(c.next_scanline));
-      if (grey) {
-        row[x] = static_cast<uint8_t>(v);
-      } else {
-        row[x * 3] = static_cast<uint8_t>(v >> 16);
-        row[x * 3 + 1] = static_cast<uint8_t>(v >> 8);
-        row[x * 3 + 2] = static_cast<uint8_t>(v);
-      }
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<uint8_t> file(out, out + size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return file;
-}
 
 // Left half red-ish, right half blue-ish, top and bottom differ: orientation shows.
 uint32_t Quadrants(int x, int y) {
@@ -70,7 +29,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
 
 TEST(Jpeg, DecodesColourTopDownIntoBottomUpRowsWithAlphaZero) {
   for (bool progressive : {false, true}) {
-    auto image = test::LoadFrom<CJpg>(EncodeJpeg(48, 32, false, progressive, Quadrants));
+    auto image = test::LoadFrom<CJpg>(test::EncodeJpeg(48, 32, false, progressive, Quadrants));
     ASSERT_TRUE(image) << progressive;
     ASSERT_EQ(image->Bounds(), (Rect{0, 0, 48, 32}));
     for (size_t i = 3; i < image->ByteSize(); i += 4) ASSERT_EQ(image->Bits()[i], 0) << i;
@@ -82,7 +41,7 @@ TEST(Jpeg, DecodesColourTopDownIntoBottomUpRowsWithAlphaZero) {
 }
 
 TEST(Jpeg, GreyscaleBecomesGreyPixels) {
-  auto image = test::LoadFrom<CJpg>(EncodeJpeg(40, 8, true, false, GreyRamp));
+  auto image = test::LoadFrom<CJpg>(test::EncodeJpeg(40, 8, true, false, GreyRamp));
   ASSERT_TRUE(image);
   for (int x = 0; x < 40; ++x) {
     const uint32_t p = image->PixelAt(x, 3);
@@ -94,7 +53,7 @@ TEST(Jpeg, GreyscaleBecomesGreyPixels) {
 }
 
 TEST(Jpeg, BrokenFilesGiveNoSurface) {
-  const auto good = EncodeJpeg(48, 32, false, false, Quadrants);
+  const auto good = test::EncodeJpeg(48, 32, false, false, Quadrants);
   ASSERT_TRUE(test::LoadFrom<CJpg>(good));
   struct Case {
     const char* what;
@@ -116,7 +75,7 @@ TEST(Jpeg, BrokenFilesGiveNoSurface) {
 
 TEST(Jpeg, RefusesAPictureFarLargerThanItsFileCouldHold) {
   // A valid header that claims 16384 x 16384 in a file of a few hundred bytes.
-  auto file = EncodeJpeg(16, 16, true, false, GreyRamp);
+  auto file = test::EncodeJpeg(16, 16, true, false, GreyRamp);
   for (size_t i = 0; i + 8 < file.size(); ++i)
     if (file[i] == 0xFF && file[i + 1] == 0xC0) {  // start of frame: height, width at +5
       file[i + 5] = 0x40;
