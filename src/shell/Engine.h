@@ -181,14 +181,21 @@ class CEngine {
   void StopVoices();  // channels 1 to 7
 
   // ===== input (src/input) =====
-  void InputReset();                 // seam: delete all widgets
-  void InputMouseMove(int x, int y);  // seam
-  void InputClick(int x, int y);      // seam: a left click at (x, y)
-  bool InputKey(int key);             // seam: keyboard navigation
-  int InputPointerX();                // seam: -1 when there is no pointer position
+  void InputReset();                  // delete all widgets
+  void InputMouseMove(int x, int y);
+  void InputClick(int x, int y);      // a left click at (x, y)
+  bool InputKey(int key);             // the key for this frame's keyboard navigation
+  int InputPointerX();                // -1 when there is no pointer position
   int InputPointerY();
-  void InputResetClick();             // seam
-  bool InputUpdate();                 // seam: per-frame widget dispatch; true when a widget blocks
+  void InputResetClick();
+  bool InputHasClick();               // a click not yet consumed
+  bool InputUpdate();                 // per-frame widget dispatch; true when a widget blocks
+  // The button factory: type 0 CInputButton, 1 CInputToggleButton, 2
+  // CInputARGBButton; images "%s%02d.gfb" (stem, 1..imageCount) into layers
+  // firstLayer.. at (x, y), image k the picture of state k - 1.
+  CInput* CreateButton(int type, int firstLayer, int id, const std::string& stem, int x, int y, int imageCount,
+                       int drawMode);
+  void TxtBtnProc(int n);             // message-window button n (1..3)
 
   // ===== message (src/message) =====
   void SetupMessageWindow();  // seam
