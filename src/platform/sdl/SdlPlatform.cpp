@@ -1,0 +1,400 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "platform/InWindowMessageBox.h"
+#include "platform/TextCodec.h"
+#include "platform/sdl/SdlKeys.h"
+
+namespace sce {
+namespace {
+
+constexpr int kMinWindowWidth = 200, kMinWindowHeight = 150;
+constexpr int kMaxWheelSteps = 10;
+constexpr int kF4 = vk::kF1 + 3, kF10 = vk::kF1 + 9;
+
+std::string BoxText(const std::string& sjis) {
+  std::string utf8 = SjisToUtf8(sjis);
+  utf8.erase(std::remove(utf8.begin(), utf8.end(), '\r'), utf8.end());
+  return utf8;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const SdlOptions& options)
+    : options_(options), canvas_(size_t(kScreenWidth) * kScreenHeight, 0) {
+  // Some platforms start with text input on; an input method would then eat
+  // Space and Enter during play.
+  SDL_StopTextInput();
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t SdlPlatform::TimeGetTime() {
+  // Milliseconds of the monotonic clock, cut to 32 bits: like the system's
+  // clock it is large from the start and wraps.
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  return uint32_t(ms.count());
+}
+
+void SdlPlatform::Sleep(uint32_t ms) {
+  if (ms == 0) {
+    std::this_thread::yield();
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+LocalTime SdlPlatform::GetLocalTime() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm t{};
+  localtime_r(&ts.tv_sec, &t);
+  return LocalTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_wday, t.tm_mday,
+                   t.tm_hour,        t.tm_min,     t.tm_sec,  int(ts.tv_nsec / 1000000)};
+}
+
+bool SdlPlatform::CreateMainWindow(const std::string& titleSjis) {
+  if (window_) return true;
+  SDL_DisplayMode desktop{};
+  bool haveDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+  // A desktop no larger than the picture gets a borderless window covering it;
+  // a larger one a captioned window.
+  bool borderless = haveDesktop && desktop.w <= kScreenWidth && desktop.h <= kScreenHeight;
+  int factor = std::max(1, options_.scale);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (factor > 1 && (kScreenWidth * factor > usable.w || kScreenHeight * factor > usable.h)) --factor;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  if (borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (options_.fullscreen || fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(SjisToUtf8(titleSjis).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * factor, kScreenHeight * factor, flags);
+  if (!window_) {
+    fprintf(stderr, "sce: cannot create the window: %s\n", SDL_GetError());
+    return false;
+  }
+  fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  windowId_ = SDL_GetWindowID(window_);
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_) {
+    // Bytes blue, green, red, alpha in memory on every machine: the back buffer's order.
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  }
+  if (!texture_) {
+    fprintf(stderr, "sce: cannot draw into the window: %s\n", SDL_GetError());
+    return false;
+  }
+  // The back buffer's alpha bytes mean nothing on screen.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_UpdateTexture(texture_, nullptr, canvas_.data(), kScreenWidth * 4);
+  SDL_ShowWindow(window_);
+  Draw(true);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Diag().Note(std::string("window: video driver ") + (driver ? driver : "?") + ", renderer " +
+              (info.name ? info.name : "?"));
+  return true;
+}
+
+Letterbox SdlPlatform::CurrentLetterbox() const {
+  int w = kScreenWidth, h = kScreenHeight;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return ComputeLetterbox(w, h, options_.scale);
+}
+
+void SdlPlatform::Draw(bool present) {
+  needsRedraw_ = false;
+  if (!renderer_) return;
+  Letterbox box = CurrentLetterbox();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureScaleMode(texture_, box.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_Rect dst{box.dest.left, box.dest.top, box.dest.Width(), box.dest.Height()};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  if (present) SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::Present(const FrameView& back, const Rect& placement, const Rect& invalid) {
+  Rect area = invalid.Intersect(kScreenRect);
+  if (area.IsEmpty()) return;
+  // The part of each row the back buffer covers; the rest of the area is black.
+  int coverLeft = std::max(area.left, placement.left);
+  int coverRight = std::min({area.right, placement.right, placement.left + back.width});
+  for (int y = area.top; y < area.bottom; ++y) {
+    uint32_t* row = canvas_.data() + size_t(y) * kScreenWidth;
+    int sy = y - placement.top;
+    bool rowCovered = back.bits && sy >= 0 && sy < back.height && y < placement.bottom && coverLeft < coverRight;
+    if (!rowCovered) {
+      std::fill(row + area.left, row + area.right, 0u);
+      continue;
+    }
+    std::fill(row + area.left, row + coverLeft, 0u);
+    std::fill(row + coverRight, row + area.right, 0u);
+    // The back buffer's rows are stored bottom-up.
+    const uint8_t* src = back.bits + (size_t(back.height - 1 - sy) * back.width + (coverLeft - placement.left)) * 4;
+    std::memcpy(row + coverLeft, src, size_t(coverRight - coverLeft) * 4);
+  }
+  if (!texture_) return;
+  SDL_Rect r{area.left, area.top, area.Width(), area.Height()};
+  SDL_UpdateTexture(texture_, &r, canvas_.data() + size_t(area.top) * kScreenWidth + area.left, kScreenWidth * 4);
+  Draw(true);
+}
+
+bool SdlPlatform::CaptureWindow(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  Draw(false);
+  pixels.assign(size_t(width) * height, 0);
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+  SDL_RenderPresent(renderer_);
+  for (auto& p : pixels) p &= 0x00FFFFFFu;
+  return ok;
+}
+
+bool SdlPlatform::IsForeground() { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+bool SdlPlatform::SetFullscreen(bool on) {
+  if (!window_) {
+    // Taken over when the window is created.
+    fullscreen_ = on;
+    return true;
+  }
+  if (on == fullscreen_) return true;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Diag().Note(std::string("cannot switch the display mode: ") + SDL_GetError());
+    return false;
+  }
+  fullscreen_ = on;
+  Draw(true);
+  return true;
+}
+
+void SdlPlatform::PushClose() {
+  // One close request, however many ways SDL reports it in one drain.
+  if (!queue_.empty() && queue_.back().type == Event::Type::Close) return;
+  Event e;
+  e.type = Event::Type::Close;
+  queue_.push_back(e);
+}
+
+void SdlPlatform::PushMouse(Event::Type type, int windowX, int windowY) {
+  // Window coordinates to output pixels (they differ on high-density screens),
+  // then through the letterbox to the picture. Points on the bars are outside
+  // the client area the engine knows and are dropped.
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ww <= 0 || wh <= 0) return;
+  int ox = int(int64_t(windowX) * ow / ww), oy = int(int64_t(windowY) * oh / wh);
+  Event e;
+  e.type = type;
+  if (!WindowToPicture(CurrentLetterbox(), ox, oy, e.x, e.y)) return;
+  queue_.push_back(e);
+}
+
+void SdlPlatform::Translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      // Signals and the system asking the program to end: the engine asks the
+      // player, as for the window's close box.
+      PushClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != windowId_) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          PushClose();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          needsRedraw_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      int key = VirtualKeyFromSdl(e.key.keysym.sym);
+      if (key == 0) break;
+      Event ev;
+      ev.key = key;
+      // Keys with Alt held, and F10, are system keys (Alt+Enter switches the display mode).
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      ev.type = (alt || key == kF10) ? Event::Type::SysKeyDown : Event::Type::KeyDown;
+      queue_.push_back(ev);
+      // Alt+F4 closes the window when no window manager took it first.
+      if (alt && key == kF4 && !e.key.repeat) PushClose();
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (textInput_) {
+        Event ev;
+        ev.type = Event::Type::TextInput;
+        ev.text = e.text.text;
+        queue_.push_back(ev);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.windowID == windowId_) PushMouse(Event::Type::MouseMove, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.windowID == windowId_ && e.button.button == SDL_BUTTON_LEFT)
+        PushMouse(Event::Type::LButtonDown, e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.windowID != windowId_) break;
+      if (e.button.button == SDL_BUTTON_LEFT) PushMouse(Event::Type::LButtonUp, e.button.x, e.button.y);
+      if (e.button.button == SDL_BUTTON_RIGHT) PushMouse(Event::Type::RButtonUp, e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.windowID != windowId_) break;
+      int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      // One message per notch, as the engine turns each into one page key.
+      int steps = std::min(std::abs(y), kMaxWheelSteps);
+      for (int i = 0; i < steps; ++i) {
+        Event ev;
+        ev.type = Event::Type::MouseWheel;
+        ev.wheel = y > 0 ? 1 : -1;
+        queue_.push_back(ev);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool SdlPlatform::TakeSdlEvents() {
+  // Everything the last pump gathered, and only that, so that one drain ends
+  // even while input keeps arriving; taken as one batch so that a close
+  // request reported twice in it is asked once.
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) Translate(e);
+  if (needsRedraw_) Draw(true);
+  return !queue_.empty();
+}
+
+void SdlPlatform::BeginPump() { SDL_PumpEvents(); }
+
+bool SdlPlatform::PollEvent(Event& out) {
+  if (queue_.empty() && !TakeSdlEvents()) return false;
+  out = std::move(queue_.front());
+  queue_.pop_front();
+  return true;
+}
+
+void SdlPlatform::WaitForEvent(uint32_t timeoutMs) {
+  if (!queue_.empty()) return;
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+  // Sleeps in the window system until an event arrives; the event stays queued for the next drain.
+  SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(timeoutMs, INT32_MAX)));
+}
+
+bool SdlPlatform::IsKeyDown(int virtualKey) {
+  if (virtualKey == vk::kLButton || virtualKey == vk::kRButton) {
+    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    return (buttons & (virtualKey == vk::kLButton ? SDL_BUTTON_LMASK : SDL_BUTTON_RMASK)) != 0;
+  }
+  int32_t codes[2];
+  int n = SdlKeycodesForVirtualKey(virtualKey, codes);
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int i = 0; i < n; ++i) {
+    SDL_Scancode sc = SDL_GetScancodeFromKey(codes[i]);
+    if (sc > SDL_SCANCODE_UNKNOWN && sc < count && state[sc]) return true;
+  }
+  return false;
+}
+
+void SdlPlatform::StartTextInput() {
+  textInput_ = true;
+  SDL_StartTextInput();
+}
+
+void SdlPlatform::StopTextInput() {
+  textInput_ = false;
+  SDL_StopTextInput();
+}
+
+MessageBoxAnswer SdlPlatform::NativeMessageBox(const std::string& captionSjis, const std::string& textSjis,
+                                               MessageBoxKind kind) {
+  if (window_) {
+    // Once the window is there, boxes are drawn inside it with the engine's
+    // fonts: Japanese renders, full screen keeps working, and there is no
+    // dependence on the desktop's own dialog tools. The box is shown over
+    // the picture as it was when the box opened.
+    boxBackdrop_.resize(canvas_.size() * 4);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      std::memcpy(boxBackdrop_.data() + size_t(kScreenHeight - 1 - y) * kScreenWidth * 4,
+                  canvas_.data() + size_t(y) * kScreenWidth, size_t(kScreenWidth) * 4);
+    }
+    if (!box_) {
+      box_ = CreateInWindowMessageBox(*this, [this] {
+        return FrameView{boxBackdrop_.data(), kScreenWidth, kScreenHeight};
+      });
+    }
+    return box_->Show(captionSjis, textSjis, kind);
+  }
+  std::string caption = BoxText(captionSjis), text = BoxText(textSjis);
+  if (kind == MessageBoxKind::YesNoQuestion) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"},
+    };
+    SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                            window_,
+                            caption.c_str(),
+                            text.c_str(),
+                            2,
+                            buttons,
+                            nullptr};
+    int id = -1;
+    if (SDL_ShowMessageBox(&data, &id) != 0) {
+      // Without a box nothing was agreed to.
+      Diag().Note(std::string("cannot show a message box: ") + SDL_GetError());
+      return MessageBoxAnswer::No;
+    }
+    return id == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+  }
+  Uint32 flags = kind == MessageBoxKind::Error     ? SDL_MESSAGEBOX_ERROR
+                 : kind == MessageBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
+                                                   : SDL_MESSAGEBOX_INFORMATION;
+  if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), window_) != 0) {
+    // The player still learns what happened.
+    fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  }
+  return MessageBoxAnswer::Ok;
+}
+
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options) {
+  // The engine alone decides when to end: closing the last window must not
+  // turn into a quit of its own.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (options.verbose) SDL_LogSetAllPriority(SDL_LOG_PRIORITY_INFO);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    fprintf(stderr, "sce: cannot open the display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<SdlPlatform>(options);
+}
+
+}  // namespace sce

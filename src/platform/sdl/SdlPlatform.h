@@ -1,0 +1,96 @@
+#pragma once
+// The real window: an SDL2 window of 800 x 600 client size, resizable, with
+// the picture letterboxed inside it; SDL input mapped to the window messages
+// the engine's window procedure expects; message boxes drawn inside the
+// window (SDL's own box before the window exists). SDL itself stays inside
+// this folder.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/sdl/Letterbox.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace sce {
+
+class InWindowMessageBox;
+
+struct SdlOptions {
+  bool fullscreen = false;
+  int scale = 0;  // 0: fit the window, smooth; N: whole multiples, starting at N x
+  bool verbose = false;
+};
+
+class SdlPlatform : public Platform {
+ public:
+  // SDL's video subsystem must be up (CreateSdlPlatform does that).
+  explicit SdlPlatform(const SdlOptions& options);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  uint32_t TimeGetTime() override;
+  void Sleep(uint32_t ms) override;
+  LocalTime GetLocalTime() override;
+
+  bool CreateMainWindow(const std::string& titleSjis) override;
+  void Present(const FrameView& back, const Rect& placement, const Rect& invalid) override;
+  bool IsForeground() override;
+  bool SetFullscreen(bool on) override;
+  bool IsFullscreen() const override { return fullscreen_; }
+
+  void BeginPump() override;
+  bool PollEvent(Event& out) override;
+  void WaitForEvent(uint32_t timeoutMs) override;
+  bool IsKeyDown(int virtualKey) override;
+  void StartTextInput() override;
+  void StopTextInput() override;
+
+  // What the window shows now, read back after a fresh draw: output size and
+  // 0x00RRGGBB pixels, top-down. For tests.
+  bool CaptureWindow(std::vector<uint32_t>& pixels, int& width, int& height);
+  // Where the picture lies in the window's output now.
+  Letterbox CurrentLetterbox() const;
+  SDL_Window* Window() const { return window_; }
+
+ protected:
+  MessageBoxAnswer NativeMessageBox(const std::string& captionSjis, const std::string& textSjis,
+                                    MessageBoxKind kind) override;
+  bool HasWindow() const override { return window_ != nullptr; }
+
+ private:
+  void Translate(const SDL_Event& e);
+  void PushMouse(Event::Type type, int windowX, int windowY);
+  void PushClose();
+  void Draw(bool present);
+  bool TakeSdlEvents();
+
+  SdlOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  uint32_t windowId_ = 0;
+  // The picture as the window shows it: 800 x 600, top-down, bytes blue,
+  // green, red, x. The texture is a copy of it, so redraws need no engine help.
+  std::vector<uint32_t> canvas_;
+  std::deque<Event> queue_;
+  bool fullscreen_ = false;
+  bool needsRedraw_ = false;
+  bool textInput_ = false;
+  // The box drawn inside the window, for boxes asked without a presenter.
+  std::unique_ptr<InWindowMessageBox> box_;
+  std::vector<uint8_t> boxBackdrop_;
+};
+
+// Opens SDL's video subsystem and the backend; nullptr (with a line on standard
+// error) when there is no display.
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options);
+
+}  // namespace sce
