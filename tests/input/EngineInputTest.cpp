@@ -220,5 +220,63 @@ at 2000 click 305 105
   EXPECT_EQ(c->state, 1);
 }
 
+TEST_F(EngineInput, ScriptCommandsAddressWidgets) {
+  Start("");
+  CEngine& e = *engine_;
+  for (int id = 0; id <= 7; ++id) e.CreateButton(0, 1000 + 10 * id, id, "./gfb/sys/a", 100, 100, 3, 1);
+  auto state = [&](int id) { return e.input.list.FindId(id)->state; };
+
+  e.RunLine("SetBtnStatus(2,-1,0,100)");
+  e.RunLine("SetBtnStatus(4,-1,4,5)");
+  e.RunLine("SetBtnStatus(0,5,3,7)");
+  std::vector<int> states;
+  for (int id = 2; id <= 7; ++id) states.push_back(state(id));
+  EXPECT_EQ(states, (std::vector<int>{2, 0, 4, 2, 0, 2}));
+  e.RunLine("SetBtnStatus2(0,-1,7,8)");
+  EXPECT_EQ(state(7), 0);
+  EXPECT_EQ(e.input.list.FindId(7)->changed, 0);
+
+  e.RunLine("Click(0x10,20)");
+  EXPECT_EQ(e.input.list.click, (InputPoint{16, 20}));
+
+  e.RunLine("DeleteInput(5,9,6)");
+  EXPECT_TRUE(e.input.list.FindId(5)->removed);
+  EXPECT_FALSE(e.input.list.FindId(6)->removed);
+  EXPECT_EQ(e.gfx.screen->FindLayer(1050), nullptr);
+  EXPECT_NE(e.gfx.screen->FindLayer(1060), nullptr);
+
+  // The message window's buttons are the first three widgets; they act only
+  // while something waits.
+  e.input.list.FindId(2)->SetState(2);
+  e.RunLine("TxtBtnProc(3)");
+  EXPECT_EQ(state(2), 2);
+  e.waitStatus = 1;
+  e.RunLine("TxtBtnProc(3)");
+  EXPECT_EQ(state(2), 0);
+  EXPECT_EQ(e.GetSysVar("$sys_savepage"), "3");
+
+  e.RunLine("UnHook()");
+  e.InputUpdate();
+  std::vector<int> ids;
+  for (int i = 0; i < e.input.list.Count(); ++i) ids.push_back(e.input.list.At(i)->id);
+  EXPECT_EQ(ids, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(e.gfx.screen->FindLayer(1030), nullptr);
+  EXPECT_NE(e.gfx.screen->FindLayer(1020), nullptr);
+
+  auto thumb = std::make_unique<CLayer>();
+  ASSERT_TRUE(thumb->LoadImage(platform_->Files(), "./gfb/sys/thumb.gfb", 700, 100));
+  CLayer* t0 = e.gfx.screen->AddLayer(1500, std::move(thumb));
+  auto bar = std::make_unique<CInputTextBar>(e.gfx.screen.get());
+  bar->id = 100;
+  bar->Setup(t0, t0, {700, 100, 720, 400}, 60);
+  bar->AddScriptAction(2, "");
+  auto* barp = static_cast<CInputBar*>(e.input.list.Insert(std::move(bar)));
+  e.RunLine("MoveBar(-1,100,75)");
+  EXPECT_EQ(barp->value, 60);
+  e.InputUpdate();
+  ASSERT_FALSE(e.lineQueue.empty());
+  EXPECT_EQ(e.lineQueue.back(), "DrawBackText(0,60,0)");
+}
+
 }  // namespace
 }  // namespace sce::test
