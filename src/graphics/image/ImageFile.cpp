@@ -31,13 +31,21 @@ std::unique_ptr<CBmp> MakeImage(ImageFormat format) {
   return nullptr;
 }
 
-std::unique_ptr<CBmp> LoadImageFile(FileSystem& fs, std::string_view path) {
+namespace {
+
+template <class Opener>
+std::unique_ptr<CBmp> Load(Opener& opener, std::string_view path) {
   auto image = MakeImage(ImageFormatOf(path));
   if (!image) return nullptr;
   // Success is a surface afterwards, whatever the loader returned.
-  image->LoadPath(fs, path);
+  image->LoadPath(opener, path);
   if (image->IsEmpty()) return nullptr;
   return image;
 }
+
+}  // namespace
+
+std::unique_ptr<CBmp> LoadImageFile(FileSystem& fs, std::string_view path) { return Load(fs, path); }
+std::unique_ptr<CBmp> LoadImageFile(Platform& platform, std::string_view path) { return Load(platform, path); }
 
 }  // namespace sce

@@ -8,6 +8,7 @@
 namespace sce {
 
 class FileSystem;
+class Platform;
 
 enum class ImageFormat { None, Bmp, Gef, Gfb, Jpg };
 
@@ -21,5 +22,7 @@ std::unique_ptr<CBmp> MakeImage(ImageFormat format);
 // extension (nothing is opened), a missing file or a picture that does not
 // load; the caller reports it and names the file.
 std::unique_ptr<CBmp> LoadImageFile(FileSystem& fs, std::string_view path);
+// The same; a pack that holds no members is reported in a message box.
+std::unique_ptr<CBmp> LoadImageFile(Platform& platform, std::string_view path);
 
 }  // namespace sce

@@ -86,16 +86,29 @@ void CBmp::Release() {
   bounds_ = {};
 }
 
-int CBmp::LoadPath(FileSystem& fs, std::string_view path) {
-  CResourceFile file(fs);
+namespace {
+
+int LoadResource(CBmp& image, CResourceFile& file, std::string_view path) {
   if (!file.Open(path)) {
-    Release();
+    image.Release();
     return 0;
   }
   ResourceSource source(file);
-  const int result = Load(source);
+  const int result = image.Load(source);
   file.Close();
   return result;
+}
+
+}  // namespace
+
+int CBmp::LoadPath(FileSystem& fs, std::string_view path) {
+  CResourceFile file(fs);
+  return LoadResource(*this, file, path);
+}
+
+int CBmp::LoadPath(Platform& platform, std::string_view path) {
+  CResourceFile file(platform);
+  return LoadResource(*this, file, path);
 }
 
 int CBmp::Load(FileReader& file) {

@@ -15,6 +15,7 @@ namespace sce {
 
 class FileSystem;
 class FileReader;
+class Platform;
 
 // Largest width or height a surface may have; bigger pictures are refused so
 // that a corrupt header cannot ask for gigabytes.
@@ -83,6 +84,8 @@ class CBmp {
   // Opens path through the resource lookup (loose file or pack member), calls
   // Load on it and closes it. Result of Load, 0 when the file cannot be opened.
   int LoadPath(FileSystem& fs, std::string_view path);
+  // The same; a pack that holds no members is reported in a message box.
+  int LoadPath(Platform& platform, std::string_view path);
   // Convenience: Load from an open file at its current position.
   int Load(FileReader& file);
 

@@ -52,9 +52,11 @@ struct V256 {
   static I Srl32(I a, int n) { return _mm256_srli_epi32(a, n); }
   static I Sll32(I a, int n) { return _mm256_slli_epi32(a, n); }
   static I CmpEq32(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
-  // The alpha word of each pixel copied to its four words.
-  static I AlphaWords(I w) {
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(w, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  // Each pixel's alpha byte in both 16-bit words of its 32-bit lane: one byte shuffle.
+  static I AlphaInBothWords(I p) {
+    const I pick = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7, -1, 7,
+                                    -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    return _mm256_shuffle_epi8(p, pick);
   }
   static F SetF(float v) { return _mm256_set1_ps(v); }
   static F CvtF(I a) { return _mm256_cvtepi32_ps(a); }

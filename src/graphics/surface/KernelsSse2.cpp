@@ -42,9 +42,10 @@ struct V128 {
   static I Srl32(I a, int n) { return _mm_srli_epi32(a, n); }
   static I Sll32(I a, int n) { return _mm_slli_epi32(a, n); }
   static I CmpEq32(I a, I b) { return _mm_cmpeq_epi32(a, b); }
-  // The alpha word of each pixel copied to its four words.
-  static I AlphaWords(I w) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  // Each pixel's alpha byte in both 16-bit words of its 32-bit lane.
+  static I AlphaInBothWords(I p) {
+    const I a = _mm_srli_epi32(p, 24);
+    return _mm_or_si128(a, _mm_slli_epi32(a, 16));
   }
   static F SetF(float v) { return _mm_set1_ps(v); }
   static F CvtF(I a) { return _mm_cvtepi32_ps(a); }

@@ -105,35 +105,44 @@ void SubConst(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*, 
   ConstKernel<V, false>(b, dst, src, a);
 }
 
-// d + floor((s - d) * m / 256) mod 256 for one half of a vector: the low 16
-// bits of the product shifted right logically are floor(product / 256) mod
-// 256, and the byte add wraps the same way.
+// The blends work on the even and the odd bytes of each 16-bit lane
+// separately (blue and red, green and alpha), which needs no unpacking.
+// d + floor((s - d) * m / 256) mod 256: the low 16 bits of the product hold
+// floor(product / 256) mod 256 in their high byte, and the byte add wraps the
+// same way. mEven and mOdd hold the multiplier of the even and odd byte.
 template <class V>
-inline typename V::I ScaledStep(typename V::I s16, typename V::I d16, typename V::I m16) {
-  return V::Srl16(V::Mullo16(V::Sub16(s16, d16), m16), 8);
+inline typename V::I BlendBytes(typename V::I ps, typename V::I pd, typename V::I mEven, typename V::I mOdd) {
+  const auto low = V::Set16(0x00FF);
+  const auto high = V::Set16(static_cast<int16_t>(0xFF00));
+  const auto even = V::Mullo16(V::Sub16(V::And(ps, low), V::And(pd, low)), mEven);
+  const auto odd = V::Mullo16(V::Sub16(V::Srl16(ps, 8), V::Srl16(pd, 8)), mOdd);
+  return V::Add8(pd, V::Or(V::Srl16(even, 8), V::And(odd, high)));
 }
 
 template <class V>
 void Blend(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*, const KernelArgs& a) {
   const auto m = V::Set16(static_cast<int16_t>(a.m));
-  const auto z = V::Zero();
   Walk<V>(b, dst, src, nullptr, [=](uint8_t* d, const uint8_t* s, const uint8_t*) {
-    const auto ps = V::Load(s), pd = V::Load(d);
-    const auto lo = ScaledStep<V>(V::UnpackLo8(ps, z), V::UnpackLo8(pd, z), m);
-    const auto hi = ScaledStep<V>(V::UnpackHi8(ps, z), V::UnpackHi8(pd, z), m);
-    V::Store(d, V::Add8(pd, V::Packus16(lo, hi)));
+    V::Store(d, BlendBytes<V>(V::Load(s), V::Load(d), m, m));
   });
+}
+
+// (s * m) >> 8 for every byte, m in 0..256.
+template <class V>
+inline typename V::I ScaleBytes(typename V::I ps, typename V::I m) {
+  const auto low = V::Set16(0x00FF);
+  const auto high = V::Set16(static_cast<int16_t>(0xFF00));
+  const auto even = V::Mullo16(V::And(ps, low), m);
+  const auto odd = V::Mullo16(V::Srl16(ps, 8), m);
+  return V::Or(V::Srl16(even, 8), V::And(odd, high));
 }
 
 template <class V, bool kAdd>
 void ScaledKernel(const CBlit& b, uint8_t* dst, const uint8_t* src, const KernelArgs& a) {
   const auto m = V::Set16(static_cast<int16_t>(a.m));
-  const auto z = V::Zero();
   Walk<V>(b, dst, src, nullptr, [=](uint8_t* d, const uint8_t* s, const uint8_t*) {
-    const auto ps = V::Load(s), pd = V::Load(d);
-    const auto lo = V::Srl16(V::Mullo16(V::UnpackLo8(ps, z), m), 8);
-    const auto hi = V::Srl16(V::Mullo16(V::UnpackHi8(ps, z), m), 8);
-    const auto t = V::Packus16(lo, hi);
+    const auto t = ScaleBytes<V>(V::Load(s), m);
+    const auto pd = V::Load(d);
     V::Store(d, kAdd ? V::AddsU8(pd, t) : V::SubsU8(pd, t));
   });
 }
@@ -148,13 +157,10 @@ void SubScaled(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*,
 
 template <class V>
 void BlendSrcAlpha(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*, const KernelArgs&) {
-  const auto z = V::Zero();
-  Walk<V>(b, dst, src, nullptr, [=](uint8_t* d, const uint8_t* s, const uint8_t*) {
-    const auto ps = V::Load(s), pd = V::Load(d);
-    const auto sl = V::UnpackLo8(ps, z), sh = V::UnpackHi8(ps, z);
-    const auto lo = ScaledStep<V>(sl, V::UnpackLo8(pd, z), V::AlphaWords(sl));
-    const auto hi = ScaledStep<V>(sh, V::UnpackHi8(pd, z), V::AlphaWords(sh));
-    V::Store(d, V::Add8(pd, V::Packus16(lo, hi)));
+  Walk<V>(b, dst, src, nullptr, [](uint8_t* d, const uint8_t* s, const uint8_t*) {
+    const auto ps = V::Load(s);
+    const auto m = V::AlphaInBothWords(ps);  // the pixel's alpha for its even and its odd bytes
+    V::Store(d, BlendBytes<V>(ps, V::Load(d), m, m));
   });
 }
 
@@ -171,13 +177,10 @@ struct RuleMultiplier {
 template <class V>
 void BlendRule(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, const KernelArgs& a) {
   const RuleMultiplier<V> mult(a.m);
-  const auto z = V::Zero();
+  const auto low = V::Set16(0x00FF);
   Walk<V>(b, dst, src, rule, [=](uint8_t* d, const uint8_t* s, const uint8_t* r) {
-    const auto ps = V::Load(s), pd = V::Load(d);
     const auto m = mult(V::Load(r));
-    const auto lo = ScaledStep<V>(V::UnpackLo8(ps, z), V::UnpackLo8(pd, z), V::UnpackLo8(m, z));
-    const auto hi = ScaledStep<V>(V::UnpackHi8(ps, z), V::UnpackHi8(pd, z), V::UnpackHi8(m, z));
-    V::Store(d, V::Add8(pd, V::Packus16(lo, hi)));
+    V::Store(d, BlendBytes<V>(V::Load(s), V::Load(d), V::And(m, low), V::Srl16(m, 8)));
   });
 }
 
