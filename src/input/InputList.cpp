@@ -67,6 +67,10 @@ void CInputList::Clear() {
   leave_ = nullptr;
   leaveId = -1;
   focusIndex = -1;
+  // A new game may start while a page had raised base; with no widgets left a
+  // raised base would only freeze the next game's first widgets.
+  base = 0;
+  hoveredLastFrame = false;
 }
 
 void CInputList::AddLeaveAction(const std::string& text) {

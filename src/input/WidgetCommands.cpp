@@ -26,12 +26,14 @@ void DeleteInputs(CInputList& list, CScreen* screen, const std::vector<int>& ids
   }
 }
 
-void UnHookInputs(CInputList& list, CScreen* screen) {
+void ReleaseWidgetsFrom(CInputList& list, CScreen* screen, int firstId) {
   for (int i = list.Count() - 1; i >= 0; --i) {
     CInput* w = list.At(i);
-    if (w->id > 2 && !w->removed) RemoveWidgetAndLayers(list, screen, i);
+    if (w->id >= firstId && !w->removed) RemoveWidgetAndLayers(list, screen, i);
   }
 }
+
+void UnHookInputs(CInputList& list, CScreen* screen) { ReleaseWidgetsFrom(list, screen, 3); }
 
 void SetButtonStatus(CInputList& list, int state, int except, int first, int end, bool quiet) {
   // Walks the widgets rather than the id range, so a huge range costs nothing;

@@ -13,6 +13,9 @@ class CScreen;
 void DeleteInputs(CInputList& list, CScreen* screen, const std::vector<int>& ids);
 // UnHook: every widget with an id above 2 (the message window's buttons stay).
 void UnHookInputs(CInputList& list, CScreen* screen);
+// Removes the layers of every widget with an id of at least firstId that is
+// not yet removed, and releases it (UnHook; a page closing uses 100).
+void ReleaseWidgetsFrom(CInputList& list, CScreen* screen, int firstId);
 // Releases a widget after removing its layers from the screen.
 void RemoveWidgetAndLayers(CInputList& list, CScreen* screen, int index);
 // SetBtnStatus / SetBtnStatus2 (quiet: the new state's actions do not run).

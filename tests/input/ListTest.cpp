@@ -155,6 +155,14 @@ TEST(InputList, FrozenWidgetsBelowBase) {
   f.list.base = 0;
   f.Frame();
   EXPECT_EQ(f.list.Count(), 1);
+  // A new game clears the list while a page still holds base up.
+  f.list.base = 1;
+  f.list.AddLeaveAction("left");
+  f.list.Clear();
+  EXPECT_EQ(f.list.LeaveWidget(), nullptr);
+  auto* fresh = f.AddButton(1, 1600, {0, 0, 100, 100}, 3);
+  f.MoveAndFrame(60, 60);
+  EXPECT_EQ(fresh->state, 1);
 }
 
 TEST(InputList, ActionsOfOneEventComeFromOneList) {
