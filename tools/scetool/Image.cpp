@@ -115,8 +115,7 @@ void Convert(ToolContext& context, const ImageOptions& o) {
   const Format to = FormatOf(o.output, true);
   if ((o.compress || o.scramble) && to != Format::Gfb) throw ToolError("--compress and --scramble apply to GFB output");
   std::unique_ptr<CBmp> picture = Read(context, o.input, from);
-  if (o.opaque)
-    for (size_t i = 3; i < picture->ByteSize(); i += 4) picture->Bits()[i] = 0xFF;
+  if (o.opaque) SetAlphaBytes(picture->Bits(), picture->ByteSize() / 4, 0xFF);
 
   std::vector<uint8_t> file;
   std::string note;

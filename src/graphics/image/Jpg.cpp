@@ -133,7 +133,7 @@ int CJpg::Load(ByteSource& in) {
     uint8_t* row = Row(static_cast<int>(d->cinfo.output_scanline));
     JSAMPROW rows[1] = {row};
     if (jpeg_read_scanlines(&d->cinfo, rows, 1) != 1) continue;
-    for (int x = 0; x < Width(); ++x) row[x * 4 + 3] = 0;
+    SetAlphaBytes(row, static_cast<size_t>(Width()), 0);
   }
   jpeg_finish_decompress(&d->cinfo);
   jpeg_destroy_decompress(&d->cinfo);

@@ -125,6 +125,10 @@ class CBmp {
 
 // ---- Drawing services over surfaces ----
 
+// Sets the alpha byte of count pixels (a row or a whole block), leaving the
+// colours alone.
+void SetAlphaBytes(uint8_t* pixels, size_t count, uint8_t alpha);
+
 // HALFTONE: area-averaging resampler (thumbnails, blur, averaged mosaic).
 // ColorOnColor: nearest pixel, all four bytes copied (mosaic enlargement,
 // alpha-keeping zoom).

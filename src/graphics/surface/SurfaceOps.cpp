@@ -173,6 +173,10 @@ void FillSurfaceRect(CBmp& surface, const Rect& rect, uint32_t colorref) {
   }
 }
 
+void SetAlphaBytes(uint8_t* pixels, size_t count, uint8_t alpha) {
+  for (size_t i = 0; i < count; ++i) pixels[i * 4 + 3] = alpha;
+}
+
 void FillSurface(CBmp& surface, uint32_t colorref) { FillSurfaceRect(surface, surface.Bounds(), colorref); }
 
 void BlitSurface(CBmp& dst, const CBmp& src, int x, int y, int width, int height) {

@@ -194,7 +194,7 @@ TEST(Gef, RoundTripsBehindAMaskedHeader) {
 
 // A BMP file image of bitCount bits per pixel with rows padded to 4 bytes.
 std::vector<uint8_t> BmpFile(int w, int h, int bitCount, const std::vector<uint8_t>& rows) {
-  std::vector<uint8_t> f(54);
+  std::vector<uint8_t> f(54 + rows.size());
   f[0] = 'B';
   f[1] = 'M';
   WriteLe32(&f[2], static_cast<uint32_t>(54 + rows.size()));
@@ -202,7 +202,7 @@ std::vector<uint8_t> BmpFile(int w, int h, int bitCount, const std::vector<uint8
   BitmapInfoHeader info = BitmapInfoHeader::Make(w, h);
   info.bitCount = static_cast<uint16_t>(bitCount);
   info.Write(&f[14]);
-  f.insert(f.end(), rows.begin(), rows.end());
+  for (size_t i = 0; i < rows.size(); ++i) f[54 + i] = rows[i];
   return f;
 }
 
