@@ -55,6 +55,7 @@ bool CEngine::InputHasClick() { return input.list.HasClick(); }
 
 bool CEngine::InputUpdate() {
   CInputList& list = input.list;
+  if (!gfx.widgetAction) gfx.widgetAction = [this](const CAction& a) { input.list.HandleAction(a); };
   // Bars read the held button while dragging: the real mouse, or the headless
   // input script's down/up.
   list.leftDown = platform.IsKeyDown(vk::kLButton);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/image/Gfb.h"
+#include "graphics/timer/Timer.h"
 #include "input/InputBar.h"
 #include "input/InputButton.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -68,7 +69,7 @@ class EngineInput : public ::testing::Test {
   // the widgets queue: those are collected instead.
   void Frame() {
     ASSERT_FALSE(engine_->lineQueue.size() > 100);
-    engine_->InputUpdate();
+    engine_->UpdateTasks();
     for (auto& l : engine_->lineQueue) lines_.push_back(l);
     engine_->lineQueue.clear();
     engine_->ScreenFrame();
@@ -276,6 +277,43 @@ TEST_F(EngineInput, ScriptCommandsAddressWidgets) {
   e.InputUpdate();
   ASSERT_FALSE(e.lineQueue.empty());
   EXPECT_EQ(e.lineQueue.back(), "DrawBackText(0,60,0)");
+}
+
+TEST_F(EngineInput, WidgetsAndTasksTalkThroughActions) {
+  Start(R"(
+at 100 move 110 110
+at 200 click 500 500
+)");
+  CEngine& e = *engine_;
+  CInput* a = e.CreateButton(0, 1000, 1, "./gfb/sys/a", 100, 100, 3, 1);
+  for (int n = 0; n < 6; ++n) a->AddScriptAction(n, "A" + std::to_string(n));
+  // A skippable blocking wait whose end selects the button; a second blocking
+  // task that the button's hover unblocks.
+  auto wait = std::make_shared<CTimer>(e.platform);
+  wait->Init(0, 0, 1);
+  wait->SetDuration(100000);
+  wait->SetSkippable(1);
+  wait->SetBlocking(1);
+  wait->AddAction(1, 0, task::kRelease);
+  wait->AddAction(2, 1, CInputList::kCmdSelect);
+  wait->AddCommand("WaitDone");
+  wait->StartNow();
+  e.gfx.tasks.Add(wait);
+  auto hold = std::make_shared<CTimer>(e.platform);
+  hold->Init(1, 0, 1);
+  hold->SetBlocking(1);
+  e.gfx.tasks.Add(hold);
+  a->AddAction(1, 1, 1, task::kUnblock);
+
+  EXPECT_EQ(RunUntil(50), "");
+  EXPECT_TRUE(e.UpdateTasks());
+  EXPECT_EQ(RunUntil(150), "A1");
+  EXPECT_EQ(hold->IsBlocking(), 0);
+  // A click on no widget skips the wait; its end action selects the button.
+  EXPECT_EQ(RunUntil(250), "A0,WaitDone,A2");
+  EXPECT_EQ(a->state, 2);
+  EXPECT_EQ(e.gfx.tasks.IndexOf(0), -1);
+  EXPECT_FALSE(e.UpdateTasks());
 }
 
 }  // namespace
