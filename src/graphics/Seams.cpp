@@ -5,8 +5,6 @@
 
 namespace sce {
 
-void CEngine::LoadFrameLayer() {}
-void CEngine::PlaceBackground() {}
 void CEngine::CaptureThumbnail() {}
 
 }  // namespace sce

@@ -1,11 +1,13 @@
 // Every subsystem's commands join the table here: one line per subsystem.
 #include "input/InputCommands.h"
 #include "script/CommandTable.h"
+#include "script/draw/DrawCommands.h"
 
 namespace sce {
 
 void RegisterAllCommands(CommandTable& table) {
   RegisterScriptCommands(table);
+  RegisterDrawCommands(table);
   RegisterInputCommands(table);
 }
 

@@ -160,6 +160,19 @@ class CEngine {
   void LoadFrameLayer();   // $Print_bmpname at ($Print_bmpx, $Print_bmpy) into frameLayer
   void PlaceBackground();  // layer 0 from "./gfb/bg/black.gfb", DRAW_NORMAL
   void CaptureThumbnail();
+  // Animated layer (src/graphics/text): prefix + "01.gfb" at (x, y), frames
+  // prefix + "%02d.gfb" from the frame text "count:ms", looping until removed.
+  bool AddAnimeLayer(int id, const char* prefix, int x, int y, const char* frameText);
+  // Layer actions (src/graphics/actions): ACT_NORMAL ... ACT_RASTER, a1..a4 the further arguments.
+  void LayerAction(int id, const char* action, int a1, int a2, int a3, int a4);
+  void ResizePicture(int id, int duration, int blocking, bool smaller);
+  void MoveLayer(int id, int x, int y, int duration, int blocking);
+  // Drawing (src/script/draw): a picture into a numbered layer with a draw
+  // mode, and the whole-screen transition to the composition of the layers.
+  bool LoadLayer(int id, const char* image, int x, int y, int width, int height, const char* extra, int mode);
+  std::shared_ptr<CTimer> StartTransition(int duration, int mode, const char* rule, bool clearing);
+  bool EffectsQuiet();               // skipping, or screen effects off ($sys_dispeff 0)
+  void MarkSeen(const char* image);  // seam until the CG gallery lands
 
   // ===== sound (src/sound) =====
   CDxSoundEx& Sound();  // the sound manager, created on first use

@@ -1,0 +1,18 @@
+#include "graphics/actions/EffectSettings.h"
+
+#include <cstdlib>
+
+#include "shell/Engine.h"
+
+namespace sce {
+
+bool EffectsOff(CEngine& e) {
+  const char* dispeff = e.GetSysString("$sys_dispeff");
+  return dispeff && std::atoi(dispeff) == 0;
+}
+
+bool PlayerSkips(CEngine& e) { return e.GetSysInt("$sys_skip") != 0 || e.platform.IsKeyDown(vk::kControl); }
+
+bool CEngine::EffectsQuiet() { return EffectsOff(*this) || PlayerSkips(*this); }
+
+}  // namespace sce
