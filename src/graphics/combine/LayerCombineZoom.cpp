@@ -55,9 +55,12 @@ void CLayerCombineZoom::Update() {
       Y = Scaled(a, h);
       break;
   }
+  Rect before = ZoomRect().Union(source_->Placement());
   halfX_ = (X - w) >> 1;
   halfY_ = (Y - h) >> 1;
-  source_->SetDirty(covering_);
+  // Without SetParam there is no covering rectangle; the old and new zoom
+  // areas stand in for it, so a zoom set by a script alone is still drawn.
+  source_->AddDirty(covering_.IsEmpty() ? before.Union(ZoomRect()) : covering_);
   rescale_ = 1;
 }
 

@@ -17,7 +17,7 @@ class CLayerCombineZoom : public CLayerCombine {
   bool Draw(const Rect& clip) override;  // smoothing stretch, opaque
   // Axis mode: 0 both axes, 1 vertical only, 2 horizontal only, 3 each axis
   // from its own timer. Also fixes the covering rectangle, the largest area
-  // the zoom will draw into.
+  // the zoom will draw into, which every level change marks dirty.
   virtual void SetParam(int axisMode, int extra);
 
   const Rect& Covering() const { return covering_; }

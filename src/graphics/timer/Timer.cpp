@@ -33,7 +33,9 @@ void CTimer::Init(int id, int start, int end) {
   if (end < start) decreasing_ = 1;
 }
 
-void CTimer::SetDuration(int ms) { duration_ = ms == 0 ? 1 : ms; }
+// A negative duration would run the value away from its end for ever (and a
+// blocking task would hold the script for good); it counts as 1 like 0 does.
+void CTimer::SetDuration(int ms) { duration_ = ms <= 0 ? 1 : ms; }
 
 void CTimer::Reverse(int flag) {
   std::swap(start_, end_);

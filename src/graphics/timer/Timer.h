@@ -35,7 +35,7 @@ class CTimer {
   virtual ~CTimer() = default;
   virtual int GetValue();
   virtual void Init(int id, int start, int end);
-  virtual void SetDuration(int ms);  // 0 counts as 1
+  virtual void SetDuration(int ms);  // 0 (or less) counts as 1
   virtual void SetSkippable(int flag) { skippable_ = flag; }
   virtual int IsSkippable() const { return skippable_; }
   virtual void SetBlocking(int flag) { blocking_ = flag; }

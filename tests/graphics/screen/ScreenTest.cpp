@@ -183,6 +183,15 @@ TEST_F(ScreenTest, MovingTheBackBufferRepaintsAndBlacksOutTheUncovered) {
   EXPECT_FALSE(screen.HasWork());
 }
 
+TEST_F(ScreenTest, ZoomWithoutAxisParametersIsStillDrawn) {
+  Add(0, Solid(800, 600, 0xFF000064));
+  Add(5, Solid(100, 100, 0xFFC8C8C8, 100, 100), DRAW_ZOOM);
+  Step();
+  // 100 %: one pixel in from each edge.
+  EXPECT_EQ(Window(101, 101), 0xC8C8C8u);
+  EXPECT_EQ(Window(100, 100), 0x000064u);
+}
+
 TEST_F(ScreenTest, RemovingALayerRemovesItsCombinesAndRedrawsItsPlace) {
   Add(0, Solid(800, 600, 0xFF000064));
   Add(5, Solid(100, 100, 0xFFC8C8C8, 100, 100));

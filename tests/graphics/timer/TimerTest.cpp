@@ -28,6 +28,7 @@ TEST(TimerTest, ValueOverTime) {
       {510, 0, 1000, 500, 255, false}, {510, 0, 1000, 998, 1, false},
       {510, 0, 1000, 999, 0, true},  // 0.51 truncates to 0, which ends a decreasing timer
       {0, 1, 0, 0, 0, false},          {0, 1, 0, 1, 1, true},  // duration 0 behaves as 1 ms
+      {0, 10, -5, 1, 10, true},  // so does a negative one, which would otherwise never end
       {100, 200, 400, 100, 125, false}, {-100, 100, 200, 150, 50, false},
   };
   for (const auto& c : cases) {
