@@ -7,8 +7,8 @@ namespace sce {
 namespace {
 
 // Replaces every whole occurrence of name (not followed by a name byte) at or
-// after from.
-void ReplaceName(std::string& text, size_t from, std::string_view name, std::string_view value) {
+// after from; false, text unchanged, when the result would pass the bound.
+bool ReplaceName(std::string& text, size_t from, std::string_view name, std::string_view value) {
   std::string out;
   out.reserve(text.size() + value.size());
   out.append(text, 0, from);
@@ -26,7 +26,9 @@ void ReplaceName(std::string& text, size_t from, std::string_view name, std::str
     i = after;
   }
   out.append(text, i, std::string::npos);
+  if (out.size() > kMaxSubstitutedLength) return false;
   text.swap(out);
+  return true;
 }
 
 }  // namespace
@@ -45,13 +47,12 @@ bool SubstituteVars(const CVarList& list, std::string& text, bool* boundHit) {
       pos = end;
       continue;
     }
-    if (count >= kMaxSubstitutions || text.size() > kMaxSubstitutedLength) {
+    std::string nameCopy(name);
+    if (count >= kMaxSubstitutions || !ReplaceName(text, dollar, nameCopy, value)) {
       if (boundHit) *boundHit = true;
       pos = end;
       continue;
     }
-    std::string nameCopy(name);
-    ReplaceName(text, dollar, nameCopy, value);
     ++count;
     replaced = true;
     pos = dollar;  // the value may itself hold names

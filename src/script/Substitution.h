@@ -9,8 +9,10 @@ namespace sce {
 
 // Replacements allowed per text. A value that contains its own name would
 // otherwise expand forever; the bound stops it with the text as far as it got.
-constexpr int kMaxSubstitutions = 256;
-constexpr size_t kMaxSubstitutedLength = 65536;
+// No text grows beyond the length bound either, so values built from
+// self-referencing assignments stay bounded from one statement to the next.
+constexpr int kMaxSubstitutions = 128;
+constexpr size_t kMaxSubstitutedLength = 8192;
 
 // A name byte: a decimal digit or a byte in 'A' (0x41) .. 'z' (0x7A).
 constexpr bool IsNameByte(char c) { return (c >= '0' && c <= '9') || (c >= 0x41 && c <= 0x7A); }

@@ -94,7 +94,10 @@ TEST_F(FixtureGame, FirstStartSecondStartAndRebuild) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "game/dat_c/system.dat"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "game/dat/game.dat"));
   EXPECT_NE(ReadText(dir_ / "first.trace").find("call(Work)"), std::string::npos);
-  EXPECT_EQ(ReadText(dir_ / "first.log").find("box\t"), std::string::npos) << ReadText(dir_ / "first.log");
+  // The fixture has no pictures (their boxes are expected); the script itself raises none.
+  const std::string log = ReadText(dir_ / "first.log");
+  for (const char* fragment : {"call :", "goto :", "大カッコ", "計算構文", "演算結果", "スクリプト", "ネスト"})
+    EXPECT_EQ(log.find(fragment), std::string::npos) << fragment << "\n" << log;
 
   // A second start takes the variables, the index and the globals from the
   // data files: edits of the scripts (same offsets) and a new file are not seen.

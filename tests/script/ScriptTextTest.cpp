@@ -90,7 +90,7 @@ TEST(Substitution, SelfReferenceStopsAtTheBound) {
   bool bound = false;
   EXPECT_TRUE(SubstituteVars(list, s, &bound));
   EXPECT_TRUE(bound);
-  EXPECT_LE(s.size(), kMaxSubstitutedLength + 64);
+  EXPECT_LE(s.size(), kMaxSubstitutedLength);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// Arbitrary script text through the reader, the parser, the evaluator and the
+// interpreter of a headless engine, inside a scratch game directory. The run
+// is bounded in statements and in virtual time, so endless loops and the
+// endless message loop of SetPageHook end too.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/headless/HeadlessPlatform.h"
+#include "script/Expression.h"
+#include "shell/Engine.h"
+
+namespace {
+
+const std::filesystem::path& ScratchDir() {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("sce_fuzz_script_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    std::filesystem::current_path(d);
+    return d;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ScratchDir();
+  std::string text(reinterpret_cast<const char*>(data), size);
+  sce::EvalExpression(text);
+  sce::EvalFlat(text);
+  {
+    std::ofstream("fuzz.sce", std::ios::binary) << text;
+  }
+  sce::HeadlessOptions options;
+  options.untilMs = 50;
+  sce::HeadlessPlatform platform(options);
+  sce::CEngine engine(platform, sce::EngineOptions{});
+  try {
+    engine.LoadScript("./fuzz.sce");
+    engine.ResetNesting();
+    engine.IndexLabels("./fuzz.sce");
+    engine.script.readTable.Build(engine.script.text);
+    for (int i = 0; i < 500 && engine.gameEnded == 0; ++i) {
+      if (!engine.lineQueue.empty()) {
+        std::string line = engine.lineQueue.front();
+        engine.lineQueue.pop_front();
+        engine.RunLine(line);
+      } else if (!engine.ReadStatement()) {
+        break;
+      } else {
+        engine.RunCurrentStatement();
+      }
+    }
+  } catch (const sce::EngineExit&) {
+  }
+  return 0;
+}
