@@ -74,18 +74,19 @@ int CLzss::Decode(std::span<const uint8_t> source, uint8_t* out, size_t size) {
       size_t length = (b1 & 0x0F) + 3;
       size_t distance = Distance(o, position);
       uint8_t* dst = out + o;
+      const uint8_t* src = dst - (distance > o ? 0 : distance);
       if (distance > o) {
         CopySlow(out, o, distance, length, size);
       } else if (distance >= 18) {
         // No overlap: one fixed-size move (bytes past length are rewritten later).
-        std::memcpy(dst, dst - distance, 16);
-        std::memcpy(dst + 16, dst - distance + 16, 2);
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + 16, src + 16, 2);
       } else if (distance >= 8) {
-        for (size_t k = 0; k < length; k += 8) std::memcpy(dst + k, dst + k - distance, 8);
+        for (size_t k = 0; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
       } else if (distance == 1) {
         std::memset(dst, dst[-1], 18);
       } else {
-        for (size_t k = 0; k < length; ++k) dst[k] = dst[k - distance];
+        for (size_t k = 0; k < length; ++k) dst[k] = src[k];
       }
       o += length;
     }
