@@ -1,2 +1,2 @@
 // First start: settings the game keeps from run to run.
-$sys_scriptfolder = "./sce";
+SetSysParam($sys_scriptfolder,./sce);
