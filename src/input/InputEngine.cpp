@@ -7,29 +7,9 @@
 #include "input/InputBar.h"
 #include "input/InputButton.h"
 #include "input/LayerLink.h"
-#include "platform/TextCodec.h"
 #include "shell/Engine.h"
 
 namespace sce {
-
-namespace {
-
-// One state picture of a button into a screen layer drawn with the mode, as
-// the script's layer loading does it for a still picture.
-CLayer* LoadButtonLayer(CEngine& e, int id, const std::string& path, int x, int y, int drawMode) {
-  CScreen* screen = e.gfx.screen.get();
-  if (!screen) return nullptr;
-  auto layer = std::make_unique<CLayer>();
-  if (!layer->LoadImage(e.platform.Files(), path, x, y)) {
-    e.platform.MessageBox(Utf8ToSjis("レイヤーのロードに失敗"), path, MessageBoxKind::Error);
-    return nullptr;
-  }
-  CLayer* l = screen->AddLayer(id, std::move(layer));
-  screen->SetCombine(&screen->Composition(), l, nullptr, 0, drawMode, false);
-  return l;
-}
-
-}  // namespace
 
 void CEngine::InputReset() {
   input.list.Clear();
@@ -81,8 +61,8 @@ CInput* CEngine::CreateButton(int type, int firstLayer, int id, const std::strin
     char name[300];
     std::snprintf(name, sizeof name, "%s%02d.gfb", stem.c_str(), k);
     int layerId = firstLayer + k - 1;
-    CLayer* l = LoadButtonLayer(*this, layerId, name, x, y, drawMode);
-    if (!l) continue;
+    if (!LoadLayer(layerId, name, x, y, 0, 0, "0", drawMode)) continue;
+    CLayer* l = layerlink::Find(screen, layerId);
     layerlink::HideQuietly(l);
     layers[k - 1] = l;
   }

@@ -273,6 +273,10 @@ TEST_F(EngineInput, ScriptCommandsAddressWidgets) {
   bar->AddScriptAction(2, "");
   auto* barp = static_cast<CInputBar*>(e.input.list.Insert(std::move(bar)));
   e.RunLine("MoveBar(-1,100,75)");
+  // A button whose pictures are missing is made without them and ignores input.
+  CInput* ghost = e.CreateButton(0, 1900, 150, "./gfb/sys/missing", 0, 0, 3, 1);
+  EXPECT_EQ(ghost->GetLayer(0), nullptr);
+  e.InputClick(1, 1);
   EXPECT_EQ(barp->value, 60);
   e.InputUpdate();
   ASSERT_FALSE(e.lineQueue.empty());
