@@ -2,7 +2,9 @@
 // an idle frame, full-screen transition frames, a full-screen zoom, and ten
 // character layers changing over a background. Each iteration is one frame
 // one virtual millisecond after the last, presented to the headless window.
+// Two pixman runs of the same pixel work give a reference.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include "graphics/combine/DrawMode.h"
 #include "graphics/combine/LayerCombineRange.h"
@@ -134,11 +136,67 @@ void BM_TenMaskLayersFrame(benchmark::State& state) {
   Report(state, before, b.screen.GetStats());
 }
 
+// The same pixel work done with pixman, as a reference: the background
+// copied, ten layers composited over it, the result copied to a back buffer.
+pixman_image_t* Wrap(CLayer& l, pixman_format_code_t format) {
+  CBmp& b = *l.Image();
+  return pixman_image_create_bits(format, b.Width(), b.Height(), reinterpret_cast<uint32_t*>(b.Bits()),
+                                  b.Width() * 4);
+}
+
+void BM_PixmanTenMaskLayers(benchmark::State& state) {
+  auto bg = Picture(800, 600, 1, false);
+  auto comp = Picture(800, 600, 0, false);
+  auto back = Picture(800, 600, 0, false);
+  std::vector<std::unique_ptr<CLayer>> layers;
+  for (int i = 0; i < 10; ++i) layers.push_back(Picture(400, 600, 2 + i, true));
+  pixman_image_t* pbg = Wrap(*bg, PIXMAN_x8r8g8b8);
+  pixman_image_t* pcomp = Wrap(*comp, PIXMAN_x8r8g8b8);
+  pixman_image_t* pback = Wrap(*back, PIXMAN_x8r8g8b8);
+  std::vector<pixman_image_t*> pl;
+  for (auto& l : layers) pl.push_back(Wrap(*l, PIXMAN_a8r8g8b8));
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, pbg, nullptr, pcomp, 0, 0, 0, 0, 0, 0, 760, 600);
+    for (int i = 0; i < 10; ++i)
+      pixman_image_composite32(PIXMAN_OP_OVER, pl[i], nullptr, pcomp, 0, 0, 0, 0, i * 40, 0, 400, 600);
+    pixman_image_composite32(PIXMAN_OP_SRC, pcomp, nullptr, pback, 0, 0, 0, 0, 0, 0, 760, 600);
+    benchmark::DoNotOptimize(back->Image()->Bits());
+  }
+  for (auto* i : pl) pixman_image_unref(i);
+  pixman_image_unref(pbg);
+  pixman_image_unref(pcomp);
+  pixman_image_unref(pback);
+}
+
+// A bilinear 150 % scale of a full-screen picture into the screen, and the copy to the back buffer.
+void BM_PixmanZoom(benchmark::State& state) {
+  auto src = Picture(800, 600, 1, false);
+  auto comp = Picture(800, 600, 0, false);
+  auto back = Picture(800, 600, 0, false);
+  pixman_image_t* ps = Wrap(*src, PIXMAN_x8r8g8b8);
+  pixman_image_t* pc = Wrap(*comp, PIXMAN_x8r8g8b8);
+  pixman_image_t* pb = Wrap(*back, PIXMAN_x8r8g8b8);
+  pixman_transform t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(1 / 1.5), pixman_double_to_fixed(1 / 1.5));
+  pixman_image_set_transform(ps, &t);
+  pixman_image_set_filter(ps, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, ps, nullptr, pc, 200, 150, 0, 0, 0, 0, 800, 600);
+    pixman_image_composite32(PIXMAN_OP_SRC, pc, nullptr, pb, 0, 0, 0, 0, 0, 0, 800, 600);
+    benchmark::DoNotOptimize(back->Image()->Bits());
+  }
+  pixman_image_unref(ps);
+  pixman_image_unref(pc);
+  pixman_image_unref(pb);
+}
+
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlphaTransitionFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UtransTransitionFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenMaskLayersFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanTenMaskLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanZoom)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sce
