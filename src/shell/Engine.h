@@ -149,14 +149,14 @@ class CEngine {
   int DrawModeFromName(const char* name);  // 0 after the message box when unknown
 
   // ===== graphics (src/graphics) =====
-  // seams until the compositor lands
+  // The screen and the task list (src/graphics/screen): gfx.screen, gfx.tasks.
   void ScreenCreate();     // the screen, after the window exists
   void ScreenFrame();      // frame pacing, update, compose, present
-  void ScreenPaint();      // WM_PAINT
-  void ScreenReset();      // delete all layers
+  void ScreenPaint();      // WM_PAINT: the whole window from the back buffer
+  void ScreenReset();      // delete all layers, start index 0
   void TasksReset();       // delete all tasks
   bool ScreenHasWork();    // true when the next frame would draw or present something
-  bool TasksUpdate();      // seam: advance the task list; true when a task blocks the script
+  bool TasksUpdate();      // the task part of UpdateTasks; true when a task blocks the script
   void LoadFrameLayer();   // $Print_bmpname at ($Print_bmpx, $Print_bmpy) into frameLayer
   void PlaceBackground();  // layer 0 from "./gfb/bg/black.gfb", DRAW_NORMAL
   void CaptureThumbnail();
