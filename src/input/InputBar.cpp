@@ -163,7 +163,7 @@ int CInputBar::Process(InputEvents& in) {
       }
     }
   }
-  if (track.Contains(in.click.x, in.click.y)) {
+  if (in.HasClick() && track.Contains(in.click.x, in.click.y)) {
     // A click on the track beside the thumb pages towards it; the click stays
     // pending for whoever lies below.
     int c = vertical ? in.click.y : in.click.x;

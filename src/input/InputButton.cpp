@@ -101,14 +101,14 @@ int CInputButton::Process(InputEvents& in) {
   fired = 0;
   if (state == widget::kDisabled || removed) return 0;
   if (IsHover()) {
-    if (Hits(in.click) || IsActivateKey(in.key)) {
+    if (HitsClick(in) || IsActivateKey(in.key)) {
       in.ConsumeClick();
       if (state < widget::kSelected) return SetState(widget::kSelected);
       fired = 1;
       changed = 1;
       return 1;
     }
-  } else if (state >= widget::kSelected && Hits(in.click)) {
+  } else if (state >= widget::kSelected && HitsClick(in)) {
     // A click on the selected button without hover still counts as a reselect.
     in.ConsumeClick();
     fired = 1;
@@ -135,7 +135,7 @@ int CInputToggleButton::SetState(int s) {
 
 int CInputToggleButton::Process(InputEvents& in) {
   if (state == widget::kDisabled || removed) return 0;
-  if (IsHover() && (Hits(in.click) || IsActivateKey(in.key))) {
+  if (IsHover() && (HitsClick(in) || IsActivateKey(in.key))) {
     SetState(on ? widget::kNormal : widget::kSelected);
     in.ConsumeClick();
   } else {
@@ -156,7 +156,7 @@ bool CInputARGBButton::Hits(InputPoint p) {
 int CInputARGBButton::Process(InputEvents& in) {
   fired = 0;
   if (state == widget::kDisabled || removed) return 0;
-  if (IsHover() && (Hits(in.click) || IsActivateKey(in.key))) {
+  if (IsHover() && (HitsClick(in) || IsActivateKey(in.key))) {
     in.ConsumeClick();
     // From selected-and-hovered this goes back to selected and reports no change.
     return SetState(widget::kSelected);

@@ -44,6 +44,8 @@ class CInputButton : public CInput {
  protected:
   // Does the point hit the button shown in its current state?
   virtual bool Hits(InputPoint p);
+  // (-1, -1) means no click, even on a button placed across the screen's corner.
+  bool HitsClick(const InputEvents& in) { return in.HasClick() && Hits(in.click); }
   Rect StateRect();
   // Pointer over or off the button.
   void TrackHover(InputPoint pointer);

@@ -143,6 +143,16 @@ TEST(AlphaShapedButton, HitsOnlyOpaquePixelsAndFindsAnInnerHotSpot) {
   EXPECT_TRUE((Rect{400, 400, 403, 402}).Contains(p.x, p.y));
 }
 
+TEST(Button, NoClickIsNoClickEvenAcrossTheCorner) {
+  WidgetFixture f;
+  auto* w = f.AddButton(1, kFirstLayer, {-10, -10, 30, 30}, 3);
+  f.MoveAndFrame(5, 5);
+  f.Frame();
+  EXPECT_EQ(w->state, 1);
+  f.ClickFrame(-1, -1);  // the pointer at (-1, -1) hovers it; there is still no click
+  EXPECT_EQ(w->state, 1);
+}
+
 TEST(ButtonDisable, VanishesWithoutPictureAndComesBackOnCommand8) {
   WidgetFixture f;
   auto* w = f.AddButton(7, kFirstLayer, kRect, 3);
