@@ -1,5 +1,6 @@
 #include "resource/Lzss.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/FileSystem.h"
@@ -283,8 +284,9 @@ int CLzss::EncodeImpl(const uint8_t* source, size_t inputSize, std::vector<uint8
   uint64_t counter = 0;
   uint8_t* out = nullptr;
   if (output) {
-    // Room for the longest stream (every item a literal); trimmed at the end.
-    output->assign(inputSize + inputSize / 8 + kMaxGroupInput, 0);
+    // Room for the limit, or for the longest stream (every item a literal)
+    // when there is none; trimmed at the end.
+    output->assign(std::min<uint64_t>(limit, inputSize + inputSize / 8 + kMaxGroupInput), 0);
     out = output->data();
   }
   bool gaveUp = false;
