@@ -31,9 +31,8 @@ void CLayerCombine::Invalidate() {
 
 const Rect* CLayerCombine::DirtyRegion() const { return source_ ? &source_->Dirty() : nullptr; }
 
-const std::shared_ptr<CTimer>& CLayerCombine::Timer(int i) const {
-  static const std::shared_ptr<CTimer> none;
-  return i >= 0 && i < TimerCount() ? timers_[i] : none;
+std::shared_ptr<CTimer> CLayerCombine::Timer(int i) const {
+  return i >= 0 && i < TimerCount() ? timers_[i] : nullptr;
 }
 
 bool CLayerCombine::IsAnimating() const {

@@ -59,7 +59,7 @@ class CLayerCombine {
   CLayer* Destination() const { return destination_; }
   int TimerCount() const { return static_cast<int>(timers_.size()); }
   // Null past the end.
-  const std::shared_ptr<CTimer>& Timer(int i) const;
+  std::shared_ptr<CTimer> Timer(int i) const;
   // True while some timer runs and is not paused: the effect will change.
   bool IsAnimating() const;
 

@@ -87,7 +87,6 @@ class CLayerCombineRaster : public CLayerCombineAlpha {
  private:
   std::unique_ptr<CLayer> wave_;
   int white_ = 0;
-  int reserved2_ = 0;
 };
 
 }  // namespace sce
