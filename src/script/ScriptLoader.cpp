@@ -1,5 +1,7 @@
 // Script files: loading, the statement reader and parser, the program index
 // and the first-start run.
+#include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/TextCodec.h"
@@ -26,9 +28,37 @@ bool ExtensionContains(std::string_view path, std::string_view pattern) {
   return Extension(path).find(pattern) != std::string_view::npos;
 }
 
+constexpr size_t kCachedScripts = 16;
+
+// Size and modification time of a file, or false.
+bool FileStamp(FileSystem& files, const std::string& path, int64_t& size, int64_t& modified) {
+  auto host = files.Resolve(path);
+  if (!host) return false;
+  std::error_code ec;
+  auto bytes = std::filesystem::file_size(*host, ec);
+  if (ec) return false;
+  auto time = std::filesystem::last_write_time(*host, ec);
+  if (ec) return false;
+  size = int64_t(bytes);
+  modified = int64_t(time.time_since_epoch().count());
+  return true;
+}
+
 }  // namespace
 
 void CEngine::LoadScript(const std::string& path) {
+  int64_t size = 0, modified = 0;
+  const bool stamped = FileStamp(platform.Files(), path, size, modified);
+  auto& cache = script.textCache;
+  auto cached = std::find_if(cache.begin(), cache.end(), [&](const ScriptState::CachedScript& c) {
+    return stamped && c.path == path && c.size == size && c.modified == modified;
+  });
+  if (cached != cache.end()) {
+    script.text = cached->text;
+    EnterScript(path);
+    return;
+  }
+
   std::vector<uint8_t> content;
   bool ok;
   if (ExtensionContains(path, ".scb")) {
@@ -46,6 +76,15 @@ void CEngine::LoadScript(const std::string& path) {
   // Every scanner stops at the first NUL, as the text ends there.
   std::string_view bytes(reinterpret_cast<const char*>(content.data()), content.size());
   script.text.assign(bytes.substr(0, bytes.find('\0')));
+  if (stamped) {
+    cache.erase(std::remove_if(cache.begin(), cache.end(), [&](const auto& c) { return c.path == path; }), cache.end());
+    if (cache.size() >= kCachedScripts) cache.erase(cache.begin());
+    cache.push_back({path, size, modified, script.text});
+  }
+  EnterScript(path);
+}
+
+void CEngine::EnterScript(const std::string& path) {
   script.cursorOffset = 0;
   if (!script.scriptName.empty()) script.readTable.Save(platform.Files(), script.scriptName);
   script.scriptName = path;

@@ -51,6 +51,16 @@ struct ScriptState {
   std::array<CVarList, kLevels> snapshot;  // scene-start copy of the scopes
   CommandTable commands;
 
+  // Texts of recently loaded script files, reused while the file's size and
+  // modification time are unchanged (calls and returns reload files often).
+  struct CachedScript {
+    std::string path;
+    int64_t size = 0;
+    int64_t modified = 0;
+    std::string text;
+  };
+  std::vector<CachedScript> textCache;
+
   // Diagnostics reported once per run.
   bool substitutionBoundNoted = false;
 };

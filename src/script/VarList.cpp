@@ -1,5 +1,6 @@
 #include "script/VarList.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "script/ScriptText.h"
@@ -43,18 +44,14 @@ int32_t ParseHex(std::string_view text) {
 }
 
 CVarEntry::CVarEntry(std::string_view name, const char* value, int32_t k) {
-  data.assign(name);
+  data.assign(name.substr(0, name.find('\0')));
+  nameLength = uint32_t(data.size());
   data.push_back('\0');
   SetValue(value, k);
 }
 
-std::string_view CVarEntry::Name() const {
-  size_t nul = data.find('\0');
-  return std::string_view(data).substr(0, nul);
-}
-
 void CVarEntry::SetValue(const char* value, int32_t k) {
-  data.resize(Name().size() + 1);
+  data.resize(nameLength + 1);
   if (value) {
     valueOffset = int32_t(data.size());
     data.append(value);
@@ -178,6 +175,7 @@ bool CVarList::Read(std::span<const uint8_t> in, size_t& pos) {
     e.valueOffset = int32_t(offset);
     e.kind = int32_t(kind);
     e.data.assign(reinterpret_cast<const char*>(in.data() + p), size);
+    e.nameLength = uint32_t(std::min(e.data.find('\0'), e.data.size()));
     p += size;
     // The value must end inside the data; otherwise the entry is kept without
     // one rather than pointing outside its bytes.

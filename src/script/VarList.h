@@ -17,12 +17,13 @@ struct CVarEntry {
   int32_t valueOffset = 0;  // name length + 1, or 0 without a value
   int32_t kind = kNoValue;
   std::string data;         // name, NUL, value, NUL (only the name and NUL without a value)
+  uint32_t nameLength = 0;  // bytes of data before its first NUL (not stored on disk)
 
   CVarEntry() = default;
   CVarEntry(std::string_view name, const char* value, int32_t kind);
 
   // The name up to its NUL.
-  std::string_view Name() const;
+  std::string_view Name() const { return std::string_view(data.data(), nameLength); }
   bool HasValue() const { return valueOffset > 0 && valueOffset < size; }
   // The value up to its NUL, or null without a value.
   const char* Value() const { return HasValue() ? data.c_str() + valueOffset : nullptr; }

@@ -119,6 +119,7 @@ class CEngine {
 
   // Loading, reading and parsing.
   void LoadScript(const std::string& path);  // ends the run (EngineExit{-1}) when it cannot be read
+  void EnterScript(const std::string& path);  // the loaded text becomes path's: read flags saved and loaded
   void FreeScriptText();
   void ResetNesting();
   bool ReadStatement();

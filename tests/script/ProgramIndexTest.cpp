@@ -200,6 +200,26 @@ TEST(ProgramIndex, CompiledAndMissingScripts) {
   EXPECT_EQ(h.platform.CountBoxes("スクリプトファイルが開けませんでした。"), 2);
 }
 
+TEST(ProgramIndex, ReloadSeesAChangedFile) {
+  test::ScriptHarness h("reload");
+  h.Write("a.sce", "$v = 1;");
+  EXPECT_EQ(h.RunFile("./a.sce"), -100);
+  EXPECT_EQ(h.Global("$v"), "1");
+  // Same size, newer time; then a different size with the time put back.
+  const auto path = h.dir.path() / "a.sce";
+  const auto time = std::filesystem::last_write_time(path);
+  h.Write("a.sce", "$v = 2;");
+  std::filesystem::last_write_time(path, time + std::chrono::seconds(1));
+  EXPECT_EQ(h.RunFile("./a.sce"), -100);
+  EXPECT_EQ(h.Global("$v"), "2");
+  h.Write("a.sce", "$v = 33;");
+  std::filesystem::last_write_time(path, time + std::chrono::seconds(1));
+  EXPECT_EQ(h.RunFile("./a.sce"), -100);
+  EXPECT_EQ(h.Global("$v"), "33");
+  std::filesystem::remove(path);
+  EXPECT_EQ(h.RunFile("./a.sce"), -1);  // a cached text never stands in for a missing file
+}
+
 TEST(ProgramIndex, ReadFlagsFollowTheLoadedScript) {
   test::ScriptHarness h("flags");
   h.Write("a.sce", "Print(1);Print(2);");
