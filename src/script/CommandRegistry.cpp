@@ -2,6 +2,7 @@
 #include "input/InputCommands.h"
 #include "script/CommandTable.h"
 #include "script/draw/DrawCommands.h"
+#include "sound/SoundCommands.h"
 
 namespace sce {
 
@@ -9,6 +10,7 @@ void RegisterAllCommands(CommandTable& table) {
   RegisterScriptCommands(table);
   RegisterDrawCommands(table);
   RegisterInputCommands(table);
+  RegisterSoundCommands(table);
 }
 
 }  // namespace sce

@@ -85,7 +85,9 @@ bool CEngine::SoundSkipping() { return GetSysInt("$sys_skip") != 0 || platform.I
 
 void CEngine::StartSoundFade(std::shared_ptr<CTimer> timer) {
   if (!timer) return;
+  timer->SetId(gfx.tasks.NextId());
   timer->StartNow();
+  gfx.tasks.Add(std::move(timer));
 }
 
 void CEngine::PlayBgm(const char* path, int fadeMs) {
@@ -117,7 +119,7 @@ void CEngine::StopSound(int key, int fadeMs, bool keepRemembered) {
 void CEngine::ChangeSoundVol(const char* name, int value) {
   if (!name) return;
   int group = VolumeGroup(name);
-  SetVarInt(name, value);
+  SetSysInt(name, value);
   if (group < 0) return;
   CDxSoundEx& sound = Sound();
   if (value == 0) {

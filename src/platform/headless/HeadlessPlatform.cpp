@@ -113,6 +113,7 @@ void HeadlessPlatform::BeginPump() {
   // The first drain happens at virtual time 0; each later one is one step on.
   if (started_) now_ += options_.stepMs;
   started_ = true;
+  audio_.AdvanceTo(Elapsed());
   uint32_t elapsed = Elapsed();
   const auto& events = options_.input.events;
   while (nextEvent_ < events.size() && events[nextEvent_].atMs <= elapsed) Deliver(events[nextEvent_++]);

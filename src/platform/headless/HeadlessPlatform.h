@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/InputScript.h"
 
 namespace sce {
@@ -29,7 +30,10 @@ class HeadlessPlatform : public Platform {
   ~HeadlessPlatform() override;
 
   uint32_t TimeGetTime() override { return now_; }
-  void Sleep(uint32_t ms) override { now_ += ms; }
+  void Sleep(uint32_t ms) override {
+    now_ += ms;
+    audio_.AdvanceTo(Elapsed());
+  }
   LocalTime GetLocalTime() override;
 
   bool CreateMainWindow(const std::string& titleSjis) override;
@@ -45,6 +49,10 @@ class HeadlessPlatform : public Platform {
   bool PollEvent(Event& out) override;
   void WaitForEvent(uint32_t) override {}
   bool IsKeyDown(int virtualKey) override;
+
+  // Sound is mixed in virtual time as the clock moves (--audio-out writes it).
+  AudioSink* Audio() override { return &audio_; }
+  HeadlessAudio& AudioOut() { return audio_; }
 
   // Virtual milliseconds since the start of the run.
   uint32_t Elapsed() const { return now_ - kClockStart; }
@@ -67,6 +75,7 @@ class HeadlessPlatform : public Platform {
   void Deliver(const ScriptedEvent& ev);
 
   HeadlessOptions options_;
+  HeadlessAudio audio_{HeadlessAudio::kDefaultRate, options_.audioOutPath};
   uint32_t now_ = kClockStart;
   bool started_ = false;
   bool quitSent_ = false;

@@ -397,4 +397,9 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options) {
   return std::make_unique<SdlPlatform>(options);
 }
 
+AudioSink* SdlPlatform::Audio() {
+  if (!audio_) audio_ = std::make_unique<SdlAudio>(Diag());
+  return audio_.get();
+}
+
 }  // namespace sce

@@ -12,6 +12,7 @@
 
 #include "platform/Platform.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/SdlAudio.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -50,6 +51,8 @@ class SdlPlatform : public Platform {
   bool PollEvent(Event& out) override;
   void WaitForEvent(uint32_t timeoutMs) override;
   bool IsKeyDown(int virtualKey) override;
+  // The default audio device, opened on first use.
+  AudioSink* Audio() override;
   void StartTextInput() override;
   void StopTextInput() override;
 
@@ -73,6 +76,7 @@ class SdlPlatform : public Platform {
   bool TakeSdlEvents();
 
   SdlOptions options_;
+  std::unique_ptr<SdlAudio> audio_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
