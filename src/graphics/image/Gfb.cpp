@@ -21,9 +21,19 @@ uint64_t MaxDecodedSize(uint64_t streamBytes) { return (streamBytes + 16) / 17 *
 }  // namespace
 
 void CGfb::Scramble(std::span<uint8_t> data, uint32_t key) {
+  // Eight bytes at a time: the key repeats every four bytes, so a doubled
+  // key lines up with every 8-byte step from the start.
+  const uint64_t wide = static_cast<uint64_t>(key) | static_cast<uint64_t>(key) << 32;
   const uint8_t k[4] = {static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key >> 16),
                         static_cast<uint8_t>(key >> 24)};
-  for (size_t i = 0; i < data.size(); ++i) data[i] ^= k[i & 3];
+  size_t i = 0;
+  for (; i + 8 <= data.size(); i += 8) {
+    uint64_t v;
+    std::memcpy(&v, data.data() + i, 8);
+    v ^= wide;  // little-endian: byte j of v meets byte j mod 4 of the key
+    std::memcpy(data.data() + i, &v, 8);
+  }
+  for (; i < data.size(); ++i) data[i] ^= k[i & 3];
 }
 
 int CGfb::Load(ByteSource& in) {
