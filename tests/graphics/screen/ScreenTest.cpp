@@ -80,6 +80,25 @@ TEST_F(ScreenTest, UnchangedFrameDrawsAndPresentsNothing) {
   EXPECT_EQ(p.PresentCount(), presents);
 }
 
+TEST_F(ScreenTest, HasWorkFollowsRunningEffects) {
+  Add(0, Solid(800, 600, 0xFF000064));
+  CLayer* l = Add(5, Solid(100, 100, 0xFFC8C8C8, 100, 100));
+  CLayerCombine* fade = screen.SetCombine(&screen.Composition(), l, nullptr, 100, DRAW_ALPHA, false);
+  Step();
+  EXPECT_FALSE(screen.HasWork());  // a timer nobody started changes nothing
+  fade->Timer(0)->StartNow();
+  EXPECT_TRUE(screen.HasWork());
+  Step(10);
+  fade->Timer(0)->Pause();
+  Step();
+  EXPECT_FALSE(screen.HasWork());
+  fade->Timer(0)->Resume();
+  EXPECT_TRUE(screen.HasWork());
+  Step(100);
+  EXPECT_FALSE(screen.HasWork());
+  EXPECT_EQ(Window(150, 150), 0xC8C8C8u);
+}
+
 TEST_F(ScreenTest, HidingRecomposesTheRegionOnce) {
   Add(0, Solid(800, 600, 0xFF000064));
   Add(5, Solid(100, 100, 0xFFC8C8C8, 100, 100));
