@@ -371,7 +371,11 @@ void CEngine::ScriptRunText(const std::string& line) {
   script.statement.assign(line, 0, std::min(line.size(), kStatementLimit));
   if (line.size() > kStatementLimit) platform.Diag().Note("queued script line longer than 1023 bytes cut");
   script.flags = stmt::kEndSemicolon;
-  RunCurrentStatement();
+  ParseStatement(script.statement);
+  // A queued line has no place in the script text: offset -1 in the trace.
+  if (platform.Diag().Tracing()) platform.Diag().TraceStatement(script.scriptName, -1, script.statement);
+  ExecuteStatement();
+  script.tokens.clear();
 }
 
 }  // namespace sce
