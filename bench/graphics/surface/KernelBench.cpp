@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/surface/Blit.h"
+#include "graphics/surface/Bmp.h"
 // The reference loops again, this time compiled with auto-vectorisation.
 #include "graphics/surface/ScalarKernels.inl"
 
@@ -126,6 +127,34 @@ void RunMemcpy(benchmark::State& state) {
   SetRate(state);
 }
 
+// The scaling effects over a whole frame: one call each.
+void RunScaling(benchmark::State& state, int which) {
+  sce::CBmp src, dst;
+  src.Create(kW, kH);
+  dst.Create(kW, kH);
+  std::memcpy(src.Bits(), TheFrame().src.data(), src.ByteSize());
+  for (auto _ : state) {
+    switch (which) {
+      case 0:
+        sce::MosaicStretch(dst, src, 8, true);
+        break;
+      case 1:
+        sce::MosaicStretch(dst, src, 8, false);
+        break;
+      case 2:
+        sce::BlurStretch(dst, src, 4);
+        break;
+      case 3:
+        benchmark::DoNotOptimize(sce::StretchSurface(src, 160, 120));
+        break;
+      default:
+        sce::RasterShiftRows(dst.Bits(), src.Bits(), kW, kH, 200, 30, 0.0, 0.0);
+    }
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +186,9 @@ int main(int argc, char** argv) {
       if (c.k == k) benchmark::RegisterBenchmark((name + "/" + c.label).c_str(), RunPixman, c.op, c.which);
     if (k == Kernel::Copy) benchmark::RegisterBenchmark("Copy/memcpy", RunMemcpy);
   }
+  const char* scaling[] = {"Effects/MosaicStretch_n8_average", "Effects/MosaicStretch_n8_pick", "Effects/BlurStretch_n4",
+                           "Effects/StretchSurface_thumbnail_160x120", "Effects/RasterShiftRows"};
+  for (int i = 0; i < 5; ++i) benchmark::RegisterBenchmark(scaling[i], RunScaling, i)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
