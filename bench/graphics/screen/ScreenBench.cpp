@@ -51,8 +51,7 @@ struct Bench {
   // A transition that stays at a middle level for the whole run.
   CLayerCombine* StartTransition(int mode, int level) {
     int params[2] = {level, level + 1};
-    CLayerCombine* t =
-        screen.SetCombine(&screen.BackBuffer(), &screen.Composition(), params, 1 << 30, mode, false);
+    CLayerCombine* t = screen.SetCombine(&screen.BackBuffer(), &screen.Composition(), params, 1 << 30, mode, false);
     if (mode >= DRAW_UTRANS) {
       auto rule = std::make_unique<CLayer>();
       rule->CreateBlank(800, 600);
@@ -140,8 +139,7 @@ void BM_TenMaskLayersFrame(benchmark::State& state) {
 // copied, ten layers composited over it, the result copied to a back buffer.
 pixman_image_t* Wrap(CLayer& l, pixman_format_code_t format) {
   CBmp& b = *l.Image();
-  return pixman_image_create_bits(format, b.Width(), b.Height(), reinterpret_cast<uint32_t*>(b.Bits()),
-                                  b.Width() * 4);
+  return pixman_image_create_bits(format, b.Width(), b.Height(), reinterpret_cast<uint32_t*>(b.Bits()), b.Width() * 4);
 }
 
 void BM_PixmanTenMaskLayers(benchmark::State& state) {

@@ -109,8 +109,8 @@ bool DefaultRun(int mode, Run& run) {
 
 }  // namespace
 
-std::unique_ptr<CLayerCombine> CreateCombine(Platform& platform, CLayer* destination, CLayer* source,
-                                             const int* params, int duration, int mode, bool reverse) {
+std::unique_ptr<CLayerCombine> CreateCombine(Platform& platform, CLayer* destination, CLayer* source, const int* params,
+                                             int duration, int mode, bool reverse) {
   bool isMove = mode == DRAW_MOVE || mode == DRAW_MOVEARGB;
   if (isMove && (!params || !source)) return nullptr;
   auto c = MakeClass(platform, mode);

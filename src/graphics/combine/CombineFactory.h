@@ -11,7 +11,7 @@ namespace sce {
 // params: null or two integers (start, end of timer 0; for the moves the
 // target x and y). reverse runs the timers from end to start. Null for the
 // modes that have no class, and for a move without parameters.
-std::unique_ptr<CLayerCombine> CreateCombine(Platform& platform, CLayer* destination, CLayer* source,
-                                             const int* params, int duration, int mode, bool reverse);
+std::unique_ptr<CLayerCombine> CreateCombine(Platform& platform, CLayer* destination, CLayer* source, const int* params,
+                                             int duration, int mode, bool reverse);
 
 }  // namespace sce

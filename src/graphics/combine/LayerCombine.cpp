@@ -31,9 +31,7 @@ void CLayerCombine::Invalidate() {
 
 const Rect* CLayerCombine::DirtyRegion() const { return source_ ? &source_->Dirty() : nullptr; }
 
-std::shared_ptr<CTimer> CLayerCombine::Timer(int i) const {
-  return i >= 0 && i < TimerCount() ? timers_[i] : nullptr;
-}
+std::shared_ptr<CTimer> CLayerCombine::Timer(int i) const { return i >= 0 && i < TimerCount() ? timers_[i] : nullptr; }
 
 bool CLayerCombine::IsAnimating() const {
   for (const auto& t : timers_)

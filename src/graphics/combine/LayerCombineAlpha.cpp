@@ -50,8 +50,8 @@ void CLayerCombineAdd::SetParam(uint32_t colorref) {
 
 bool CLayerCombineAdd::Draw(const Rect& clip) {
   return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
-    return blit_.AddConst(d, s, D, P, K, Constant(level_ & red_), Constant(level_ & green_),
-                          Constant(level_ & blue_), 0);
+    return blit_.AddConst(d, s, D, P, K, Constant(level_ & red_), Constant(level_ & green_), Constant(level_ & blue_),
+                          0);
   });
 }
 

@@ -94,8 +94,7 @@ void CLayerCombineZoomARGB::SetParam(int axisMode, int extra) {
 }
 
 bool CLayerCombineZoomARGB::Draw(const Rect& clip) {
-  if (!buffer_ || !source_ || !destination_ || !source_->IsVisible() || !source_->Image() ||
-      !destination_->Image())
+  if (!buffer_ || !source_ || !destination_ || !source_->IsVisible() || !source_->Image() || !destination_->Image())
     return false;
   CBmp& dst = *destination_->Image();
   const CBmp& src = *source_->Image();

@@ -24,8 +24,8 @@ namespace sce {
 class TaskActionSink {
  public:
   virtual ~TaskActionSink() = default;
-  virtual void WidgetAction(const CAction& action) = 0;   // kind 2
-  virtual void ScriptLine(const std::string& line) = 0;   // kind 4
+  virtual void WidgetAction(const CAction& action) = 0;  // kind 2
+  virtual void ScriptLine(const std::string& line) = 0;  // kind 4
 };
 
 class CTaskList {

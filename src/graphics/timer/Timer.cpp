@@ -100,9 +100,7 @@ const CAction* CTimer::ActionAt(int index) const {
 
 // ---- CVariableTimer ----
 
-int CVariableTimer::StepDuration(int step) const {
-  return step >= 0 && step < StepCount() ? steps_[step] : 0;
-}
+int CVariableTimer::StepDuration(int step) const { return step >= 0 && step < StepCount() ? steps_[step] : 0; }
 
 void CVariableTimer::StartNow() {
   if (startTime_ != 0) return;  // a running schedule is left alone

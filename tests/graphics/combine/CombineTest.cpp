@@ -38,7 +38,7 @@ struct PixelCase {
   bool hasParams;
   int p0, p1;
   bool reverse;
-  int startedFor;  // -1: timer not started; else ms from its start to the draw
+  int startedFor;     // -1: timer not started; else ms from its start to the draw
   uint32_t colorref;  // DRAW_ADD masks (0: the default white)
   uint32_t src, dst, expected;
 };
@@ -51,8 +51,7 @@ TEST_F(CombineTest, KernelClassesAtKnownLevels) {
       {"monochrome grey 22+87+30", DRAW_MONOCHRO, false, 0, 0, false, -1, 0, 0x006496C8, 0, 0x8B8B8B8B},
       {"alpha (64,192) unstarted stays at 64", DRAW_ALPHA, true, 64, 192, false, -1, 0, 0xFFC8C8C8, 0xFF000000,
        0xFF323232},
-      {"alpha (64,192) halfway is 128", DRAW_ALPHA, true, 64, 192, false, 500, 0, 0xFFC8C8C8, 0xFF646464,
-       0xFF969696},
+      {"alpha (64,192) halfway is 128", DRAW_ALPHA, true, 64, 192, false, 500, 0, 0xFFC8C8C8, 0xFF646464, 0xFF969696},
       {"alpha (64,192) at a quarter is 96", DRAW_ALPHA, true, 64, 192, false, 250, 0, 0xFFFFFFFF, 0xFF000000,
        0xFF5F5F5F},
       {"alpha reversed at a quarter is 160", DRAW_ALPHA, true, 64, 192, true, 250, 0, 0xFFFFFFFF, 0xFF000000,
@@ -94,7 +93,7 @@ TEST_F(CombineTest, DrawRespectsClipVisibilityAndPlacement) {
   auto src = Solid(2, 2, 0xFFFFFFFF, 5, 1);
   auto comb = Make(dst.get(), src.get(), nullptr, 0, DRAW_NORMAL);
   EXPECT_FALSE(comb->Draw(Rect{0, 0, 5, 4}));  // the clip misses the placement
-  EXPECT_TRUE(comb->Draw(Rect{0, 0, 6, 4}));    // only column 5 is inside
+  EXPECT_TRUE(comb->Draw(Rect{0, 0, 6, 4}));   // only column 5 is inside
   EXPECT_EQ(dst->Image()->PixelAt(5, 1), 0xFFFFFFFFu);
   EXPECT_EQ(dst->Image()->PixelAt(6, 1), 0xFF000000u);
   src->SetVisible(0);
@@ -113,10 +112,10 @@ TEST_F(CombineTest, RuleTransitions) {
       {"utrans 510: every rule value passes", DRAW_UTRANS, 510, 0xFFFFFFFF, 0, 0xFFC8C8C8, 0xFF000000, 0xFFC7C7C7,
        0xFFC7C7C7},
       {"utrans 0: nothing changes", DRAW_UTRANS, 0, 0xFFFFFFFF, 0, 0xFFC8C8C8, 0xFF000000, 0xFF000000, 0xFF000000},
-      {"utrans add, rule 100 at 300 adds 145", DRAW_UTRANS_ADD, 300, 0x64646464, 0x64646464, 0x32323232, 0,
-       0x96C3C3C3, 0x96C3C3C3},
-      {"utrans sub, rule 100 at 300 takes 145", DRAW_UTRANS_SUB, 300, 0x64646464, 0x64646464, 0xFFC8C8C8, 0,
-       0x9B373737, 0x9B373737},
+      {"utrans add, rule 100 at 300 adds 145", DRAW_UTRANS_ADD, 300, 0x64646464, 0x64646464, 0x32323232, 0, 0x96C3C3C3,
+       0x96C3C3C3},
+      {"utrans sub, rule 100 at 300 takes 145", DRAW_UTRANS_SUB, 300, 0x64646464, 0x64646464, 0xFFC8C8C8, 0, 0x9B373737,
+       0x9B373737},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,18 +273,41 @@ TEST_F(CombineTest, ModeTable) {
     int mode, kind;  // kind 0: no combine
     int from, to;    // timer 0 without parameters; from == to == 0: no timer
   } cases[] = {
-      {DRAW_NONE, 0, 0, 0},         {DRAW_NORMAL, 1, 0, 0},         {DRAW_MASK, 8, 0, 0},
-      {DRAW_MONOCHRO, 17, 0, 0},    {DRAW_INVERT, 2, 0, 0},         {DRAW_TRANS, 0, 0, 0},
-      {DRAW_ADD, 13, 0, 255},       {DRAW_SUB, 13, 0, 255},         {DRAW_MOZAIKU, 19, 0, 100},
-      {DRAW_BLUR, 24, 0, 13},       {DRAW_ZOOM, 20, 100, 200},      {DRAW_ZOOMARGB, 21, 100, 200},
-      {DRAW_TEXT, 25, 0, 1},        {DRAW_ANIME, 27, 0, 1},         {DRAW_ANIMENORMAL, 26, 0, 1},
-      {DRAW_CLOCK, 26, 0, 1},       {DRAW_VLINE1, 0, 0, 0},         {DRAW_HLINE1, 0, 0, 0},
-      {DRAW_GRID, 0, 0, 0},         {DRAW_SIZE, 0, 0, 0},           {DRAW_ROTATE, 0, 0, 0},
-      {DRAW_RASTER_W, 15, 0, 256},  {DRAW_RASTER_B, 15, 0, 255},    {DRAW_ALPHA, 3, 0, 256},
-      {DRAW_ADDALPHA, 4, 0, 256},   {DRAW_SUBALPHA, 5, 0, 256},     {DRAW_MBLUR, 0, 0, 0},
-      {DRAW_RASTER_FADE, 0, 0, 0},  {DRAW_MOZAIKU_FADE, 0, 0, 0},   {DRAW_UTRANS, 10, 0, 510},
-      {DRAW_UTRANS_ADD, 11, 0, 510}, {DRAW_UTRANS_SUB, 12, 0, 510}, {34, 1, 0, 0},
-      {1000, 1, 0, 0},              {-1, 0, 0, 0},
+      {DRAW_NONE, 0, 0, 0},
+      {DRAW_NORMAL, 1, 0, 0},
+      {DRAW_MASK, 8, 0, 0},
+      {DRAW_MONOCHRO, 17, 0, 0},
+      {DRAW_INVERT, 2, 0, 0},
+      {DRAW_TRANS, 0, 0, 0},
+      {DRAW_ADD, 13, 0, 255},
+      {DRAW_SUB, 13, 0, 255},
+      {DRAW_MOZAIKU, 19, 0, 100},
+      {DRAW_BLUR, 24, 0, 13},
+      {DRAW_ZOOM, 20, 100, 200},
+      {DRAW_ZOOMARGB, 21, 100, 200},
+      {DRAW_TEXT, 25, 0, 1},
+      {DRAW_ANIME, 27, 0, 1},
+      {DRAW_ANIMENORMAL, 26, 0, 1},
+      {DRAW_CLOCK, 26, 0, 1},
+      {DRAW_VLINE1, 0, 0, 0},
+      {DRAW_HLINE1, 0, 0, 0},
+      {DRAW_GRID, 0, 0, 0},
+      {DRAW_SIZE, 0, 0, 0},
+      {DRAW_ROTATE, 0, 0, 0},
+      {DRAW_RASTER_W, 15, 0, 256},
+      {DRAW_RASTER_B, 15, 0, 255},
+      {DRAW_ALPHA, 3, 0, 256},
+      {DRAW_ADDALPHA, 4, 0, 256},
+      {DRAW_SUBALPHA, 5, 0, 256},
+      {DRAW_MBLUR, 0, 0, 0},
+      {DRAW_RASTER_FADE, 0, 0, 0},
+      {DRAW_MOZAIKU_FADE, 0, 0, 0},
+      {DRAW_UTRANS, 10, 0, 510},
+      {DRAW_UTRANS_ADD, 11, 0, 510},
+      {DRAW_UTRANS_SUB, 12, 0, 510},
+      {34, 1, 0, 0},
+      {1000, 1, 0, 0},
+      {-1, 0, 0, 0},
   };
   auto dst = Solid(8, 4, 0);
   auto src = Solid(8, 4, 0);

@@ -1,6 +1,6 @@
-#include "graphics/layer/Layer.h"
-
 #include <gtest/gtest.h>
+
+#include "graphics/layer/Layer.h"
 
 namespace sce {
 namespace {
@@ -21,7 +21,7 @@ TEST(LayerTest, SetImagePlacesAndCrops) {
   } cases[] = {
       {10, 20, 0, 0, {10, 20, 14, 23}, 0xFF000012u},  // the picture's own size
       {0, 0, 2, 2, {0, 0, 2, 2}, 0},                  // (2, 1) lies outside a 2 x 2 crop
-      {5, 5, 6, 2, {5, 5, 11, 7}, 0xFF000012u},        // wider than the picture: transparent beyond it
+      {5, 5, 6, 2, {5, 5, 11, 7}, 0xFF000012u},       // wider than the picture: transparent beyond it
   };
   for (const auto& c : cases) {
     CLayer l;

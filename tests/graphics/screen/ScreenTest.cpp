@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "ScreenFixture.h"
 #include "graphics/combine/DrawMode.h"
 #include "graphics/combine/LayerCombineMove.h"
 #include "graphics/timer/Timer.h"
-#include "ScreenFixture.h"
 
 namespace sce {
 namespace {

@@ -3,11 +3,11 @@
 // picture; the window is checked against values worked out by hand.
 #include <gtest/gtest.h>
 
+#include "ScreenFixture.h"
 #include "graphics/combine/DrawMode.h"
 #include "graphics/combine/LayerCombineRange.h"
 #include "graphics/combine/LayerCombineZoom.h"
 #include "graphics/timer/Timer.h"
-#include "ScreenFixture.h"
 
 namespace sce {
 namespace {

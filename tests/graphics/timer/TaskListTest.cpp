@@ -1,7 +1,6 @@
-#include "graphics/timer/TaskList.h"
-
 #include <gtest/gtest.h>
 
+#include "graphics/timer/TaskList.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace sce {

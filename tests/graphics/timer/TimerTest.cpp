@@ -1,7 +1,6 @@
-#include "graphics/timer/Timer.h"
-
 #include <gtest/gtest.h>
 
+#include "graphics/timer/Timer.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace sce {
@@ -22,14 +21,19 @@ struct ValueCase {
 
 TEST(TimerTest, ValueOverTime) {
   const ValueCase cases[] = {
-      {0, 255, 1000, 0, 0, false},     {0, 255, 1000, 500, 127, false},  // truncated, not rounded
-      {0, 255, 1000, 999, 254, false}, {0, 255, 1000, 1000, 255, true},
+      {0, 255, 1000, 0, 0, false},
+      {0, 255, 1000, 500, 127, false},  // truncated, not rounded
+      {0, 255, 1000, 999, 254, false},
+      {0, 255, 1000, 1000, 255, true},
       {0, 255, 1000, 60000, 255, true},
-      {510, 0, 1000, 500, 255, false}, {510, 0, 1000, 998, 1, false},
+      {510, 0, 1000, 500, 255, false},
+      {510, 0, 1000, 998, 1, false},
       {510, 0, 1000, 999, 0, true},  // 0.51 truncates to 0, which ends a decreasing timer
-      {0, 1, 0, 0, 0, false},          {0, 1, 0, 1, 1, true},  // duration 0 behaves as 1 ms
+      {0, 1, 0, 0, 0, false},
+      {0, 1, 0, 1, 1, true},     // duration 0 behaves as 1 ms
       {0, 10, -5, 1, 10, true},  // so does a negative one, which would otherwise never end
-      {100, 200, 400, 100, 125, false}, {-100, 100, 200, 150, 50, false},
+      {100, 200, 400, 100, 125, false},
+      {-100, 100, 200, 150, 50, false},
   };
   for (const auto& c : cases) {
     Clock clock;
@@ -99,8 +103,10 @@ TEST(TimerTest, Skip) {
     int result, value;
     bool finished;
   } cases[] = {
-      {true, true, false, 1, 10, true},   {false, true, false, 0, 2, false},
-      {true, false, false, 0, 0, false},  {true, true, true, 1, 2, false},  // paused: reported, not moved
+      {true, true, false, 1, 10, true},
+      {false, true, false, 0, 2, false},
+      {true, false, false, 0, 0, false},
+      {true, true, true, 1, 2, false},  // paused: reported, not moved
   };
   for (const auto& c : cases) {
     Clock clock;
