@@ -169,12 +169,16 @@ int CInputBar::Process(InputEvents& in) {
     int c = vertical ? in.click.y : in.click.x;
     int start = vertical ? t.top : t.left;
     int end = vertical ? t.bottom : t.right;
-    if (c < start) changed |= MoveBy(-kPageStep);
-    else if (c >= end) changed |= MoveBy(kPageStep);
+    if (c < start)
+      changed |= MoveBy(-kPageStep);
+    else if (c >= end)
+      changed |= MoveBy(kPageStep);
     return changed;
   }
-  if (track.Contains(in.pointer.x, in.pointer.y)) SetHover(true);
-  else if (state != widget::kNormal) SetHover(false);
+  if (track.Contains(in.pointer.x, in.pointer.y))
+    SetHover(true);
+  else if (state != widget::kNormal)
+    SetHover(false);
   return changed;
 }
 

@@ -74,11 +74,15 @@ int CInputButton::SetState(int s) {
 void CInputButton::SetHover(bool over) {
   if (state == widget::kDisabled) return;
   if (over) {
-    if (state == widget::kNormal) SetState(widget::kHover);
-    else if (state == widget::kSelected) SetState(widget::kSelectedHover);
+    if (state == widget::kNormal)
+      SetState(widget::kHover);
+    else if (state == widget::kSelected)
+      SetState(widget::kSelectedHover);
   } else {
-    if (state == widget::kHover) SetState(widget::kNormal);
-    else if (state == widget::kSelectedHover) SetState(widget::kSelected);
+    if (state == widget::kHover)
+      SetState(widget::kNormal);
+    else if (state == widget::kSelectedHover)
+      SetState(widget::kSelected);
   }
 }
 
@@ -93,8 +97,10 @@ Rect CInputButton::StateRect() { return layerlink::PlacementOf(GetLayer(state));
 bool CInputButton::Hits(InputPoint p) { return StateRect().Contains(p.x, p.y); }
 
 void CInputButton::TrackHover(InputPoint pointer) {
-  if (Hits(pointer)) SetHover(true);
-  else if (state != widget::kNormal) SetHover(false);
+  if (Hits(pointer))
+    SetHover(true);
+  else if (state != widget::kNormal)
+    SetHover(false);
 }
 
 int CInputButton::Process(InputEvents& in) {
@@ -121,8 +127,10 @@ int CInputToggleButton::SetState(int s) {
   int old = state;
   CInputButton::SetState(s);
   if (s == widget::kSelected) {
-    if (old != widget::kSelectedHover) on = 1;
-    else changed = 0;
+    if (old != widget::kSelectedHover)
+      on = 1;
+    else
+      changed = 0;
   } else if (s == widget::kNormal) {
     if (old == widget::kHover) {
       changed = 0;

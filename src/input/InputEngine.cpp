@@ -46,14 +46,16 @@ bool CEngine::InputUpdate() {
     list.click = InputPoint{};
   }
   int blocking = list.DispatchActions([this](const CAction& a) {
-    if (a.kind == 1) gfx.tasks.ApplyAction(a);
-    else if (a.kind == 4) QueueLine(a.text);
+    if (a.kind == 1)
+      gfx.tasks.ApplyAction(a);
+    else if (a.kind == 4)
+      QueueLine(a.text);
   });
   return blocking != 0;
 }
 
-CInput* CEngine::CreateButton(int type, int firstLayer, int id, const std::string& stem, int x, int y,
-                              int imageCount, int drawMode) {
+CInput* CEngine::CreateButton(int type, int firstLayer, int id, const std::string& stem, int x, int y, int imageCount,
+                              int drawMode) {
   CScreen* screen = gfx.screen.get();
   CLayer* layers[CInputButton::kStates] = {};
   int count = imageCount < 0 ? 0 : (imageCount > CInputButton::kStates ? CInputButton::kStates : imageCount);
@@ -68,9 +70,12 @@ CInput* CEngine::CreateButton(int type, int firstLayer, int id, const std::strin
   }
   layerlink::Show(layers[0]);
   std::unique_ptr<CInputButton> w;
-  if (type == 1) w = std::make_unique<CInputToggleButton>(screen);
-  else if (type == 2) w = std::make_unique<CInputARGBButton>(screen);
-  else w = std::make_unique<CInputButton>(screen);
+  if (type == 1)
+    w = std::make_unique<CInputToggleButton>(screen);
+  else if (type == 2)
+    w = std::make_unique<CInputARGBButton>(screen);
+  else
+    w = std::make_unique<CInputButton>(screen);
   w->id = id;
   w->SetLayers(layers[0], layers[1], layers[2], layers[3], layers[4]);
   w->SetState(widget::kNormal);

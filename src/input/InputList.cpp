@@ -11,6 +11,7 @@ bool PointerOnLayer0(CInput& w, InputPoint p) { return layerlink::PlacementOf(w.
 }  // namespace
 
 CInput* CInputList::Insert(std::unique_ptr<CInput> w) {
+  if (!w) return nullptr;
   CInput* raw = w.get();
   int at = 0;
   for (int i = Count() - 1; i >= 0; --i) {
@@ -124,15 +125,15 @@ void CInputList::Process() {
   hoveredLastFrame = hovered;
 
   switch (key) {
-    case 37:  // left
-    case 38:  // up
+    case 37:   // left
+    case 38:   // up
     case 100:  // keypad 4
     case 104:  // keypad 8
       MoveFocus(-1);
       break;
-    case 39:  // right
-    case 40:  // down
-    case 98:  // keypad 2
+    case 39:   // right
+    case 40:   // down
+    case 98:   // keypad 2
     case 102:  // keypad 6
       MoveFocus(+1);
       break;
@@ -186,8 +187,10 @@ int CInputList::DispatchActions(const std::function<void(const CAction&)>& other
       run.clear();
       for (int k = 0; const CAction* a = w->GetAction(k); ++k) run.push_back(*a);
       for (const CAction& a : run) {
-        if (a.kind == 2) HandleAction(a);
-        else other(a);
+        if (a.kind == 2)
+          HandleAction(a);
+        else
+          other(a);
       }
     }
     w->changed = 0;

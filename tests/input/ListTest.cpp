@@ -20,9 +20,9 @@ TEST(InputList, InsertKeepsIdOrder) {
     std::vector<int> order;  // insertion numbers in list order
   };
   const Case cases[] = {
-      {{3, 1, 2}, {1, 2, 0}},           // a smaller id than every other goes to the front
-      {{5, 5, 5}, {2, 1, 0}},           // equal ids: the newest first
-      {{1, 4, 4, 2}, {0, 3, 2, 1}},     // among equals and between
+      {{3, 1, 2}, {1, 2, 0}},            // a smaller id than every other goes to the front
+      {{5, 5, 5}, {2, 1, 0}},            // equal ids: the newest first
+      {{1, 4, 4, 2}, {0, 3, 2, 1}},      // among equals and between
       {{100, 101, 0, 1}, {2, 3, 0, 1}},  // the message window's small ids below a page's
   };
   for (const Case& c : cases) {

@@ -78,8 +78,10 @@ struct WidgetFixture {
     list.Process();
     list.click = InputPoint{};
     return list.DispatchActions([this](const CAction& a) {
-      if (a.kind == 4) ran.push_back(a.text);
-      else taskActions.push_back(a);
+      if (a.kind == 4)
+        ran.push_back(a.text);
+      else
+        taskActions.push_back(a);
     });
   }
   int MoveAndFrame(int x, int y, bool down = false) {
