@@ -120,6 +120,12 @@ void CEngine::JumpTo(const std::string& address) {
   int offset;
   if (colon < 0) {
     offset = LeadingInt(address);
+  } else if (colon == 0) {
+    // No file: the return address of a call made before any script was
+    // loaded (Title on a start from the system data). The script ends there
+    // instead of failing to open a file without a name.
+    FreeScriptText();
+    offset = 0;
   } else {
     LoadScript(address.substr(0, size_t(colon)));
     offset = LeadingInt(std::string_view(address).substr(size_t(colon) + 1));

@@ -194,3 +194,50 @@ TEST(Interpreter, VariableRules) {
 
 }  // namespace
 }  // namespace sce
+
+namespace sce {
+namespace {
+
+std::vector<std::string> g_calls;  // what the hooks below saw
+
+TEST(CommandTable, RegistrationAndHooks) {
+  CommandTable table;
+  EXPECT_FALSE(table.Register("NoSuchCommand", [](CEngine&) {}));
+  EXPECT_FALSE(table.Register(kCommandCount, [](CEngine&) {}));
+  EXPECT_EQ(FindCommand("clicKwait"), 19);
+  EXPECT_EQ(FindCommand("CallOmakePage"), 73);
+  EXPECT_STREQ(kCommandNames[37], "AddLayer");
+  EXPECT_EQ(FindKeyword("ELSEIF"), kElseIf);
+
+  test::ScriptHarness h("hooks");
+  g_calls.clear();
+  ASSERT_TRUE(h.engine.script.commands.Register("ClickWait", [](CEngine& e) {
+    g_calls.push_back(std::string("ClickWait ") + e.StrArg(2) + " " + std::to_string(e.IntArg(3)));
+  }));
+  h.engine.script.commands.SetPrintHandler(
+      [](CEngine& e) { g_calls.push_back("Print " + std::to_string(e.script.statementStart) + " " + e.StrArg(2)); });
+  h.engine.script.commands.SetCallHook([](CEngine&, const std::string& name) { g_calls.push_back("call " + name); });
+  h.Write("f.sce", "F(){ }");
+  h.engine.SetSysString("F", "./f.sce:4");
+  EXPECT_EQ(h.Run("$n = 2; ClickWait(x, $n * 3); Print(hi); call(Missing);"), -100);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"ClickWait x 6", "Print 30 hi"}));
+  g_calls.clear();
+  EXPECT_EQ(h.Run("call(F); $back = 1;"), -100);
+  EXPECT_EQ(h.Global("$back"), "1");
+  EXPECT_EQ(g_calls, std::vector<std::string>{"call F"});
+}
+
+TEST(Interpreter, ReturnBeforeAnyScriptWasLoadedEndsTheScript) {
+  test::ScriptHarness h("noscript");
+  h.Write("a.sce", "T(){ $in = 1; }");
+  h.engine.SetSysString("T", "./a.sce:4");
+  h.engine.ResetNesting();
+  h.engine.CallFunction("T");  // nothing loaded yet: the return address has no file
+  EXPECT_EQ(h.Steps(100), -100);
+  EXPECT_EQ(h.engine.script.depth, 0);
+  EXPECT_TRUE(h.engine.script.text.empty());
+  EXPECT_TRUE(h.platform.boxes.empty());
+}
+
+}  // namespace
+}  // namespace sce
