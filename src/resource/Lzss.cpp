@@ -154,8 +154,8 @@ void CLzss::InitTree() {
 
 // Inserts the string at r into the tree of its first byte and finds the
 // longest match on the way down; a full-length match replaces the older node.
-// The walk is a chain of dependent loads, so the direction is taken without a
-// branch and the 17 compared bytes are two words and a byte loaded once.
+// The key's bytes 1..17 are loaded once as two words and a byte; each visited
+// node is compared a word at a time.
 void CLzss::InsertNode(int r) {
   int16_t* const parent = parent_;
   int16_t* const left = left_;
@@ -166,60 +166,62 @@ void CLzss::InsertNode(int r) {
   std::memcpy(&key1, key + 1, 8);
   std::memcpy(&key9, key + 9, 8);
   const uint8_t key17 = key[17];
-  const uint64_t key1be = __builtin_bswap64(key1), key9be = __builtin_bswap64(key9);
 
   int p = kWindowSize + 1 + key[0];
   left[r] = right[r] = kNil;
   int bestLength = 0, bestPosition = matchPosition_;
-  bool goRight = true;
+  int cmp = 1;
   for (;;) {
-    int16_t* side = goRight ? right : left;
-    int next = side[p];
-    if (next == kNil) {
-      side[p] = static_cast<int16_t>(r);
-      parent[r] = static_cast<int16_t>(p);
-      matchLength_ = bestLength;
-      matchPosition_ = bestPosition;
-      return;
+    if (cmp >= 0) {
+      if (right[p] == kNil) {
+        right[p] = static_cast<int16_t>(r);
+        parent[r] = static_cast<int16_t>(p);
+        matchLength_ = bestLength;
+        matchPosition_ = bestPosition;
+        return;
+      }
+      p = right[p];
+    } else {
+      if (left[p] == kNil) {
+        left[p] = static_cast<int16_t>(r);
+        parent[r] = static_cast<int16_t>(p);
+        matchLength_ = bestLength;
+        matchPosition_ = bestPosition;
+        return;
+      }
+      p = left[p];
     }
-    p = next;
     const uint8_t* other = &window[p];
     uint64_t a;
     std::memcpy(&a, other + 1, 8);
     int i;
     if (a != key1) {
       i = 1 + __builtin_ctzll(a ^ key1) / 8;
-      goRight = key1be > __builtin_bswap64(a);
     } else {
       std::memcpy(&a, other + 9, 8);
-      if (a != key9) {
+      if (a != key9)
         i = 9 + __builtin_ctzll(a ^ key9) / 8;
-        goRight = key9be > __builtin_bswap64(a);
-      } else if (key17 != other[17]) {
-        i = 17;
-        goRight = key17 > other[17];
-      } else {
-        bestPosition = p;
-        bestLength = kMaxMatch;
-        break;
-      }
+      else
+        i = key17 != other[17] ? 17 : kMaxMatch;
     }
-    // Only a strictly longer match replaces the best one (selects, not a branch).
-    bool longer = i > bestLength;
-    bestPosition = longer ? p : bestPosition;
-    bestLength = longer ? i : bestLength;
+    cmp = i < kMaxMatch ? int(key[i]) - int(other[i]) : 0;
+    if (i > bestLength) {
+      bestPosition = p;
+      bestLength = i;
+      if (i >= kMaxMatch) break;
+    }
   }
   matchLength_ = bestLength;
   matchPosition_ = bestPosition;
   parent[r] = parent[p];
   left[r] = left[p];
   right[r] = right[p];
-  parent[left[p]] = r;
-  parent[right[p]] = r;
+  parent[left[p]] = static_cast<int16_t>(r);
+  parent[right[p]] = static_cast<int16_t>(r);
   if (right[parent[p]] == p)
-    right[parent[p]] = r;
+    right[parent[p]] = static_cast<int16_t>(r);
   else
-    left[parent[p]] = r;
+    left[parent[p]] = static_cast<int16_t>(r);
   parent[p] = kNil;
 }
 
