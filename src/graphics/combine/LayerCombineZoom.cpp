@@ -12,7 +12,12 @@ namespace {
 constexpr double kPercent = static_cast<double>(0.01f);
 }  // namespace
 
-int CLayerCombineZoom::Scaled(int percent, int length) { return static_cast<int>(percent * kPercent * length); }
+int CLayerCombineZoom::Scaled(int percent, int length) {
+  // Bounded so that an absurd percentage from a script cannot overflow the
+  // conversion or ask the scaler for a picture of millions of pixels a side.
+  constexpr double kLimit = 65536;
+  return static_cast<int>(std::clamp(percent * kPercent * length, -kLimit, kLimit));
+}
 
 void CLayerCombineZoom::SetParam(int axisMode, int extra) {
   axisMode_ = axisMode;

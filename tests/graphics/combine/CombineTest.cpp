@@ -171,7 +171,8 @@ TEST_F(CombineTest, MosaicAndBlurNeedAFullSizeSource) {
 TEST_F(CombineTest, ZoomFactorIsSinglePrecision) {
   struct Case {
     int percent, length, scaled;
-  } cases[] = {{100, 800, 799}, {100, 600, 599}, {200, 800, 1599}, {200, 600, 1199}, {150, 100, 149}, {50, 800, 399}};
+  } cases[] = {{100, 800, 799}, {100, 600, 599}, {200, 800, 1599},        {200, 600, 1199},
+               {150, 100, 149}, {50, 800, 399},  {2000000000, 800, 65536}};
   for (auto c : cases) EXPECT_EQ(CLayerCombineZoom::Scaled(c.percent, c.length), c.scaled) << c.percent;
 }
 
