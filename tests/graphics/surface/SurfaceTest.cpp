@@ -117,7 +117,10 @@ TEST(Surface, HalftoneAveragesAreasAndNearestKeepsAllFourBytes) {
   const uint32_t blocks[2][2] = {{0x10203040, 0xFF000000}, {0x00FF00FF, 0x80808080}};
   const uint32_t other[2][2] = {{0x30405060, 0xFF000002}, {0x00FF00FD, 0x80808080}};
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) src.SetPixel(x, y, ((x + y) % 2 ? other : blocks)[y / 2][x / 2]);
+    for (int x = 0; x < 4; ++x) {
+      const uint32_t(&pick)[2][2] = (x + y) % 2 ? other : blocks;
+      src.SetPixel(x, y, pick[y / 2][x / 2]);
+    }
   auto half = StretchSurface(src, 2, 2);
   ASSERT_TRUE(half);
   EXPECT_EQ(half->PixelAt(0, 0), 0x20304050u);
