@@ -12,6 +12,8 @@ namespace {
 // script parameters can be anything.
 int Multiplier(int level) { return std::clamp(level, 0, 256); }
 int16_t Constant(int level) { return static_cast<int16_t>(std::clamp(level, 0, 255)); }
+// Mosaic and blur block size: level + 1, at least 1.
+int Block(int level) { return static_cast<int>(std::clamp<int64_t>(int64_t(level) + 1, 1, 1 << 16)); }
 }  // namespace
 
 bool CLayerCombineAlpha::IsFinished() { return timers_.empty() || level_ == timers_[0]->EndValue(); }
@@ -75,14 +77,14 @@ bool CoversExactly(const CLayer* src, const CLayer* dst) {
 
 bool CLayerCombineMozaiku::Draw(const Rect&) {
   if (!CoversExactly(source_, destination_)) return false;
-  MosaicStretch(*destination_->Image(), *source_->Image(), std::max(level_ + 1, 1), true);
+  MosaicStretch(*destination_->Image(), *source_->Image(), Block(level_), true);
   DrewSource();
   return true;
 }
 
 bool CLayerCombineBlur::Draw(const Rect&) {
   if (!CoversExactly(source_, destination_)) return false;
-  BlurStretch(*destination_->Image(), *source_->Image(), std::max(level_ + 1, 1));
+  BlurStretch(*destination_->Image(), *source_->Image(), Block(level_));
   DrewSource();
   return true;
 }
