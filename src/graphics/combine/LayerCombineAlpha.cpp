@@ -103,7 +103,8 @@ bool CLayerCombineRaster::Draw(const Rect& clip) {
   const CBmp& src = *source_->Image();
   // The wave works on whole buffers of the destination's size.
   if (!(wave.Bounds() == D) || !(src.Bounds() == D)) return false;
-  RasterShiftRows(wave.Bits(), src.Bits(), D.right, D.bottom, 2 * level_, 100, 0.00349066, 0.055);
+  const int phase = 2 * std::clamp(level_, -(1 << 20), 1 << 20);
+  RasterShiftRows(wave.Bits(), src.Bits(), D.right, D.bottom, phase, 100, 0.00349066, 0.055);
   int16_t k = Constant(level_);
   bool drew = white_ ? blit_.AddConst(DstBits(), wave.Bits(), D, P, K, k, k, k, 0)
                      : blit_.SubConst(DstBits(), wave.Bits(), D, P, K, k, k, k, 0);
