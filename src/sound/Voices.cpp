@@ -5,6 +5,7 @@
 
 #include "common/ShiftJis.h"
 #include "shell/Engine.h"
+#include "sound/SystemVoice.h"
 
 namespace sce {
 
@@ -22,16 +23,6 @@ void LowerSjis(std::string& s) {
       s[i] = char(c - 'A' + 'a');
     }
   }
-}
-
-// 0 = Saturday, 1 = Sunday, ... 6 = Friday (Zeller's congruence).
-int Weekday(int year, int month, int day) {
-  if (month < 3) {
-    month += 12;
-    year -= 1;
-  }
-  int k = year % 100, j = year / 100;
-  return (day + 13 * (month + 1) / 5 + k + k / 4 + j / 4 + 5 * j) % 7;
 }
 
 }  // namespace
@@ -65,22 +56,9 @@ void CEngine::StopVoices() {
 }
 
 void CEngine::PlaySystemVoice(int n) {
-  static constexpr const char* kPurposes[12] = {"title", "start", "qload", "config", "end",   "cg",
-                                                "kaisou", "music", "ng",   nullptr,  "omake", nullptr};
-  if (n < 0 || n >= 12 || snd.systemVoiceCharacters.size() != 6 || snd.systemVoicePurposes.size() != 2) return;
-  LocalTime now = platform.GetLocalTime();
-  int w = Weekday(now.year, now.month, now.day);
-  int entry;
-  if (w == 0) {
-    // Saturday: any of them, from the C library generator seeded with the tick count.
-    uint32_t seed = platform.GetTickCount() * 214013u + 2531011u;
-    entry = int((seed >> 16) & 0x7FFF) % 6;
-  } else {
-    entry = w - 1;
-  }
-  const char* purpose = kPurposes[n] ? kPurposes[n] : snd.systemVoicePurposes[n == 9 ? 0 : 1].c_str();
-  std::string path = "./ogg/etc/" + snd.systemVoiceCharacters[size_t(entry)] + "_" + purpose + ".ogg";
-  PlayVoice(path.c_str(), 0);
+  std::string path = SystemVoicePath(snd.systemVoiceCharacters, snd.systemVoicePurposes, n, platform.GetLocalTime(),
+                                     platform.GetTickCount());
+  if (!path.empty()) PlayVoice(path.c_str(), 0);
 }
 
 }  // namespace sce
