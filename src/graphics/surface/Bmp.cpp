@@ -174,15 +174,26 @@ int CBmp::Load(ByteSource& in) {
   const BitmapInfoHeader info = BitmapInfoHeader::Parse(head + kBmpFileHeaderSize);
   if (info.bitCount < 24) return 0;
   if (info.bitCount != 24 && info.bitCount != 32) return 0;
-  if (info.compression != 0 || !info.HasSurfaceSize(kMaxSurfaceSide)) return 0;
+  // Compression 3 (bit fields) with the masks of this very layout is what
+  // image editors write for 32-bit pictures; other masks would need
+  // converting and are refused.
+  constexpr uint32_t kBitFields = 3;
+  const bool bitFields = info.compression == kBitFields && info.bitCount == 32;
+  if ((info.compression != 0 && !bitFields) || !info.HasSurfaceSize(kMaxSurfaceSide)) return 0;
   // Files of this system put the pixels right after the headers; other
-  // writers may place them further on (larger headers, colour tables).
+  // writers may place them further on (larger headers, masks, colour tables).
   const uint32_t dataOffset = ReadLe32(head + 10);
   const uint64_t gap = dataOffset > kBmpHeadersSize ? dataOffset - kBmpHeadersSize : 0;
   const uint64_t srcRow = info.bitCount == 32 ? static_cast<uint64_t>(info.width) * 4
                                               : (static_cast<uint64_t>(info.width) * 3 + 3) & ~uint64_t{3};
   if (gap + srcRow * static_cast<uint64_t>(info.height) > in.Remaining()) return 0;
-  if (!Skip(in, gap)) return 0;
+  // The red, green and blue masks follow the 40 bytes of the info header,
+  // inside a larger header or right after it.
+  uint8_t masks[12] = {};
+  const uint64_t maskBytes = bitFields ? sizeof masks : 0;
+  if (maskBytes > gap || !ReadExact(in, masks, static_cast<size_t>(maskBytes)) || !Skip(in, gap - maskBytes)) return 0;
+  if (bitFields && (ReadLe32(masks) != 0x00FF0000 || ReadLe32(masks + 4) != 0x0000FF00 || ReadLe32(masks + 8) != 0xFF))
+    return 0;
   if (!Create(info.width, info.height)) return 0;
   bool ok = true;
   if (info.bitCount == 32) {

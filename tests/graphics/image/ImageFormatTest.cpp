@@ -232,6 +232,25 @@ TEST(Bmp, ReadsThirtyTwoBitsAndWidensTwentyFour) {
       {"cut in the headers", Cut(BmpFile(3, 2, 32, std::vector<uint8_t>(24)), 30)},
   };
   for (auto& c : cases) EXPECT_FALSE(LoadFrom<CBmp>(c.file)) << c.what;
+  // 32 bits with bit fields and a larger header, as image editors write them.
+  auto fields = [](uint32_t red) {
+    std::vector<uint8_t> f = BmpFile(2, 1, 32, {1, 2, 3, 4, 5, 6, 7, 8});
+    std::vector<uint8_t> extra(68);  // a 108-byte header: masks at its byte 40
+    WriteLe32(&extra[0], red);
+    WriteLe32(&extra[4], 0x0000FF00);
+    WriteLe32(&extra[8], 0x000000FF);
+    WriteLe32(&extra[12], 0xFF000000);
+    f.insert(f.begin() + 54, extra.begin(), extra.end());
+    WriteLe32(&f[10], 54 + 68);
+    WriteLe32(&f[14], 108);
+    WriteLe32(&f[30], 3);
+    return f;
+  };
+  auto editor = LoadFrom<CBmp>(fields(0x00FF0000));
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->PixelAt(1, 0), 0x08070605u);
+  EXPECT_FALSE(LoadFrom<CBmp>(fields(0x000000FF)));  // swapped channels are refused
+
   auto wrongMagic = BmpFile(1, 1, 32, std::vector<uint8_t>(4));
   wrongMagic[1] = 'A';
   EXPECT_FALSE(LoadFrom<CBmp>(wrongMagic));
