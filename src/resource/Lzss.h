@@ -22,10 +22,10 @@ class FileSystem;
 
 class CLzss {
  public:
-  static constexpr int kWindowSize = 4096;  // N
-  static constexpr int kMaxMatch = 18;      // F
-  static constexpr int kThreshold = 2;      // matches this short are sent as literals
-  static constexpr int kNil = kWindowSize;  // a missing tree node
+  static constexpr int kWindowSize = 4096;                        // N
+  static constexpr int kMaxMatch = 18;                            // F
+  static constexpr int kThreshold = 2;                            // matches this short are sent as literals
+  static constexpr int kNil = kWindowSize;                        // a missing tree node
   static constexpr int kStartPosition = kWindowSize - kMaxMatch;  // 4078
 
   // Results of Decode / DecodeAll.

@@ -21,9 +21,9 @@ class Platform;
 
 // Where the bytes of a data file lie: a byte window of a host file.
 struct ResourceLocation {
-  std::string file;     // the loose file itself, or the pack file (as given, not resolved)
-  int64_t offset = 0;   // first byte of the data inside file
-  int64_t size = 0;     // bytes of the data
+  std::string file;    // the loose file itself, or the pack file (as given, not resolved)
+  int64_t offset = 0;  // first byte of the data inside file
+  int64_t size = 0;    // bytes of the data
   bool packMember = false;
 };
 
@@ -79,8 +79,7 @@ class CResourceFile {
   bool ReadAll(std::vector<uint8_t>& out);
 
   // Reads a whole data file by the lookup rule in one go.
-  static std::optional<std::vector<uint8_t>> Load(FileSystem& fs, std::string_view path,
-                                                  Platform* platform = nullptr);
+  static std::optional<std::vector<uint8_t>> Load(FileSystem& fs, std::string_view path, Platform* platform = nullptr);
 
  private:
   FileSystem& fs_;

@@ -14,7 +14,8 @@ namespace {
 
 const char* const kSystem = "SetSysParam($sys_scriptfolder, ./scr);\r\n";
 const char* const kMain =
-    "$trace = 0;\r\nTitle(){\r\n  $trace = 1;\r\n  call(Work);\r\n  label:after;\r\n  SetSysParam($sys_r_trace, $trace);\r\n"
+    "$trace = 0;\r\nTitle(){\r\n  $trace = 1;\r\n  call(Work);\r\n  label:after;\r\n  SetSysParam($sys_r_trace, "
+    "$trace);\r\n"
     "  EndScript();\r\n}\r\n";
 const char* const kWork = "Work(){\r\n  $trace = $trace * 10 + 2;\r\n}\r\n";
 

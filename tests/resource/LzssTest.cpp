@@ -1,5 +1,3 @@
-#include "resource/Lzss.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "resource/Lzss.h"
 
 namespace sce {
 namespace {
@@ -86,11 +85,11 @@ TEST(LzssDecode, HandMadeStreams) {
       {"stops inside a reference", {0x01, 'A', 0xEE, 0xFF, 0x12, 0x34}, 7, Bytes(7, 'A')},
       {"stops inside a group", {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, 3, {'a', 'b', 'c'}},
       {"reference across the end of the ring",
-       {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0xFF, 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p',
-        0x0F, 'q', 'r', 's', 't', 0xFE, 0xF1},
+       {0xFF, 'a', 'b', 'c', 'd', 'e',  'f', 'g', 'h', 0xFF, 'i',  'j', 'k',
+        'l',  'm', 'n', 'o', 'p', 0x0F, 'q', 'r', 's', 't',  0xFE, 0xF1},
        24,
-       {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't',
-        'q', 'r', 's', 't'}},
+       {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l',
+        'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'q', 'r', 's', 't'}},
   };
   for (const Case& c : cases) {
     CLzss lzss;
@@ -108,11 +107,11 @@ TEST(LzssDecode, SizeZeroAndTruncatedStreams) {
   EXPECT_TRUE(out.empty());
 
   const std::pair<Bytes, size_t> truncated[] = {
-      {{}, 1},                  // no flag byte
-      {{0x01}, 1},              // flag without its literal
-      {{0x00, 0x00}, 3},        // half a reference
-      {{0x01, 'A'}, 2},         // ends after one byte of two
-      {{0xFF, 1, 2, 3}, 9},     // group cut short
+      {{}, 1},                           // no flag byte
+      {{0x01}, 1},                       // flag without its literal
+      {{0x00, 0x00}, 3},                 // half a reference
+      {{0x01, 'A'}, 2},                  // ends after one byte of two
+      {{0xFF, 1, 2, 3}, 9},              // group cut short
       {RandomStream(500, 7), 1u << 20},  // a long stream ending early (fast path first)
   };
   for (const auto& [stream, size] : truncated) {

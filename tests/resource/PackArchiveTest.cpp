@@ -1,5 +1,3 @@
-#include "resource/PackArchive.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/Platform.h"
+#include "resource/PackArchive.h"
 #include "resource/ResourceFile.h"
 
 namespace sce {
@@ -61,8 +60,8 @@ TEST(PackArchive, WriterLayoutAndReader) {
   EXPECT_EQ(std::memcmp(pack.data(), "GPK2\x12\0\0\0", 8), 0);
   EXPECT_EQ(std::memcmp(pack.data() + 8, "BLACKbase!", 10), 0);
   EXPECT_EQ(pack[18], 2);
-  EXPECT_EQ(pack[22], 8);   // first entry's offset
-  EXPECT_EQ(pack[26], 5);   // and size
+  EXPECT_EQ(pack[22], 8);  // first entry's offset
+  EXPECT_EQ(pack[26], 5);  // and size
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(pack.data() + 30)), "black.gfb");
 
   test::TempDir dir;
@@ -135,7 +134,8 @@ TEST(PackArchive, CorruptDirectoriesAreRefused) {
       {"negative member offset", [](Bytes& b, size_t, size_t e, size_t) { PutS32(b, e, -1); }},
       {"negative member size", [](Bytes& b, size_t, size_t, size_t e) { PutS32(b, e + 4, -5); }},
       {"member past the end", [](Bytes& b, size_t, size_t, size_t e) { PutS32(b, e + 4, int32_t(b.size())); }},
-      {"offset plus size overflows", [](Bytes& b, size_t, size_t e, size_t) {
+      {"offset plus size overflows",
+       [](Bytes& b, size_t, size_t e, size_t) {
          PutS32(b, e, 0x7FFFFFF0);
          PutS32(b, e + 4, 0x7FFFFFF0);
        }},

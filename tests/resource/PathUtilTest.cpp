@@ -1,9 +1,8 @@
-#include "resource/PathUtil.h"
-
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
 #include "platform/FileSystem.h"
+#include "resource/PathUtil.h"
 
 namespace sce {
 namespace {
@@ -67,8 +66,8 @@ TEST(PathUtil, ReplaceExtension) {
       {"./system.sce", ".sf0", true, "./system.sf0"},
       {"./scr/a.b.sce", ".sf0", true, "./scr/a.b.sf0"},
       {"noext", ".sf0", false, "keep"},
-      {".hidden", ".sf0", false, "keep"},  // a dot at position 0 does not count
-      {"./noext", ".sf0", false, "keep"},  // only the dot of "./"
+      {".hidden", ".sf0", false, "keep"},           // a dot at position 0 does not count
+      {"./noext", ".sf0", false, "keep"},           // only the dot of "./"
       {"./dir.x/file", ".sf0", true, "./dir.sf0"},  // the last dot, wherever it stands
   };
   for (const Case& c : cases) {
@@ -81,8 +80,8 @@ TEST(PathUtil, ReplaceExtension) {
 TEST(PathUtil, EqualNoCase) {
   EXPECT_TRUE(EqualNoCase("Con_Base.GFB", "con_base.gfb"));
   EXPECT_FALSE(EqualNoCase("con_base.gfb", "con_base.gf"));
-  EXPECT_TRUE(EqualNoCase("\x82\x60.ogg", "\x82\x81.OGG"));    // full-width A and a
-  EXPECT_FALSE(EqualNoCase("\x83\x41.ogg", "\x83\x61.ogg"));   // trail bytes are not letters
+  EXPECT_TRUE(EqualNoCase("\x82\x60.ogg", "\x82\x81.OGG"));   // full-width A and a
+  EXPECT_FALSE(EqualNoCase("\x83\x41.ogg", "\x83\x61.ogg"));  // trail bytes are not letters
   EXPECT_FALSE(EqualNoCase("\x83\x41", "\x83"));
 }
 
@@ -99,15 +98,9 @@ TEST(PathUtil, FileExistsAndIsDirectory) {
     bool directory;
   };
   const Case cases[] = {
-      {"gfb", true, true},
-      {"GFB/BG", true, true},
-      {"gfb/bg/black.gfb", true, false},
-      {"gfb/system", true, false},
-      {"gfb/missing", false, false},
-      {"scr/*.sce", true, false},
-      {"scr/*.SCE", true, false},
-      {"scr/?.txt", true, false},
-      {"scr/*.ogg", false, false},
+      {"gfb", true, true},         {"GFB/BG", true, true},        {"gfb/bg/black.gfb", true, false},
+      {"gfb/system", true, false}, {"gfb/missing", false, false}, {"scr/*.sce", true, false},
+      {"scr/*.SCE", true, false},  {"scr/?.txt", true, false},    {"scr/*.ogg", false, false},
       {"g*", true, true},  // the first match in name order is the directory gfb
       {"scr/*", true, false},
   };

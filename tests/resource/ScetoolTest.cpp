@@ -152,7 +152,8 @@ TEST_F(Scetool, BadInputExitsWithTwoAndOneLine) {
 }
 
 TEST_F(Scetool, HelpOnEverySubcommand) {
-  for (const char* sub : {"", "pack ", "unpack ", "list ", "glpk ", "unglpk ", "lzss ", "lzss encode ", "lzss decode "}) {
+  for (const char* sub :
+       {"", "pack ", "unpack ", "list ", "glpk ", "unglpk ", "lzss ", "lzss encode ", "lzss decode "}) {
     ToolRun r = Tool(std::string(sub) + "--help");
     EXPECT_EQ(r.code, 0) << sub;
     EXPECT_NE(r.out.find("Usage:"), std::string::npos) << sub;

@@ -15,7 +15,8 @@ class TempDir {
  public:
   TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("sce-res-") + (info ? info->name() : "x") + "-" + std::to_string(std::random_device{}());
+    std::string name =
+        std::string("sce-res-") + (info ? info->name() : "x") + "-" + std::to_string(std::random_device{}());
     for (char& c : name)
       if (c == '/') c = '_';
     path_ = std::filesystem::temp_directory_path() / name;

@@ -1,9 +1,10 @@
 // scetool lzss encode|decode IN OUT: raw LZSS streams (as GFB pictures hold them).
+#include "resource/Lzss.h"
+
 #include <memory>
 #include <optional>
 
 #include "Tool.h"
-#include "resource/Lzss.h"
 
 namespace sce::tool {
 

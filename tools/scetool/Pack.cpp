@@ -42,8 +42,7 @@ void RunPack(ToolContext& context, const PackOptions& options) {
 void SetupPack(CLI::App& command, ToolContext& context) {
   auto options = std::make_shared<PackOptions>();
   command.add_option("DIR", options->directory, "Directory whose files become the members")->required();
-  command.add_option("OUT", options->output, "Pack file to write (named like the directory it stands for)")
-      ->required();
+  command.add_option("OUT", options->output, "Pack file to write (named like the directory it stands for)")->required();
   command.add_flag("--raw-names", options->rawNames, "Store file names as they are instead of converting to Shift-JIS");
   command.callback([&context, options] { RunPack(context, *options); });
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Shared pieces of the scetool subcommands.
 #include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>

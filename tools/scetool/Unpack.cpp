@@ -19,8 +19,7 @@ struct UnpackOptions {
 // A host file name that stays inside the target directory: one component,
 // no separator of either kind, no drive letter, not "." or "..".
 void CheckSafeName(const std::string& hostName, const std::string& shown) {
-  if (hostName.empty() || hostName == "." || hostName == ".." ||
-      hostName.find_first_of("/\\:") != std::string::npos)
+  if (hostName.empty() || hostName == "." || hostName == ".." || hostName.find_first_of("/\\:") != std::string::npos)
     throw ToolError("refusing member \"" + shown + "\": its name could write outside the target directory");
 }
 
