@@ -78,14 +78,12 @@ TEST(ShellEndToEnd, HeadlessRunsAreRepeatable) {
 TEST(ShellEndToEnd, SecondInstanceIsRefusedAndTheFirstKeepsRunning) {
   TempDir dir("shell_lock");
   MakeFixtureGame(dir);
-  pid_t first = test::Start({SceBinary(), "--headless", "--game", dir / "game"});
-  // Wait until the first one holds the lock: a second run then reports it.
-  test::RunResult second;
-  for (int i = 0; i < 100; ++i) {
-    second = RunProgram({SceBinary(), "--headless", "--game", dir / "game", "--log", dir / "second.log", "--until", "0"});
-    if (ReadText(dir / "second.log").find("box\tError") != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  pid_t first = test::Start({SceBinary(), "--headless", "--game", dir / "game", "--trace", dir / "first.trace"});
+  // Statements run only after the lock is taken: wait for the first trace line.
+  for (int i = 0; i < 400 && ReadText(dir / "first.trace").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ASSERT_FALSE(ReadText(dir / "first.trace").empty()) << "the first instance did not start";
+  auto second = RunProgram({SceBinary(), "--headless", "--game", dir / "game", "--log", dir / "second.log", "--until", "0"});
   EXPECT_EQ(second.exitCode, 0);
   EXPECT_EQ(ReadText(dir / "second.log"), "box\tError\tゲームは既に起動しています。\tok\n");
   EXPECT_EQ(kill(first, 0), 0) << "the first instance must be undisturbed";
