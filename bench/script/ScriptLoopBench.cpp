@@ -23,11 +23,12 @@ void Write(const fs::path& path, const std::string& text) {
 
 // A game directory whose Title loops forever.
 fs::path MakeGame(int globals, int systemVars) {
-  fs::path dir = fs::temp_directory_path() /
-                 ("sce_bench_script_" + std::to_string(::getpid()) + "_" + std::to_string(globals));
+  fs::path dir =
+      fs::temp_directory_path() / ("sce_bench_script_" + std::to_string(::getpid()) + "_" + std::to_string(globals));
   fs::remove_all(dir);
   std::string system = "SetSysParam($sys_scriptfolder, ./scr);\r\n";
-  for (int i = 0; i < systemVars; ++i) system += "SetSysParam($sys_v" + std::to_string(i) + ", " + std::to_string(i) + ");\r\n";
+  for (int i = 0; i < systemVars; ++i)
+    system += "SetSysParam($sys_v" + std::to_string(i) + ", " + std::to_string(i) + ");\r\n";
   Write(dir / "system.sce", system);
   std::string main;
   for (int i = 0; i < globals; ++i) main += "$g" + std::to_string(i) + " = " + std::to_string(i) + ";\r\n";

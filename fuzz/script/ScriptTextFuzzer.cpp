@@ -32,9 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   sce::EvalExpression(text);
   sce::EvalFlat(text);
-  {
-    std::ofstream("fuzz.sce", std::ios::binary) << text;
-  }
+  { std::ofstream("fuzz.sce", std::ios::binary) << text; }
   sce::HeadlessOptions options;
   options.untilMs = 50;
   sce::HeadlessPlatform platform(options);

@@ -48,7 +48,9 @@ void CEngine::SetScopeString(int level, const std::string& name, const char* tex
   if (level < 0 || level >= kLevels) return;
   script.scopes[size_t(level)].Set(name, text);
 }
-void CEngine::SetScopeInt(int level, const std::string& name, int v) { SetScopeString(level, name, IntText(v).c_str()); }
+void CEngine::SetScopeInt(int level, const std::string& name, int v) {
+  SetScopeString(level, name, IntText(v).c_str());
+}
 void CEngine::SetScopeVar(int level, const std::string& name, const std::string& value) {
   SetScopeString(level, name, value.c_str());
 }

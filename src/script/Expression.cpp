@@ -11,7 +11,13 @@ namespace {
 // Bytes that end a multiplicative group (and, before a sign, belong to it).
 bool IsGroupBoundary(char c) {
   switch (c) {
-    case '+': case '-': case '=': case '&': case '|': case '<': case '>':
+    case '+':
+    case '-':
+    case '=':
+    case '&':
+    case '|':
+    case '<':
+    case '>':
       return true;
     default:
       return false;
@@ -40,10 +46,15 @@ bool ReadToken(std::string_view t, size_t pos, bool signsAllowed, std::string_vi
   }
   char next = pos + 1 < t.size() ? t[pos + 1] : '\0';
   switch (next) {
-    case '=': case '&': case '|': case '<': case '>':
+    case '=':
+    case '&':
+    case '|':
+    case '<':
+    case '>':
       token = t.substr(pos, 2);
       return true;
-    case '+': case '-':
+    case '+':
+    case '-':
       token = t.substr(pos, 1);
       return true;
     default:
@@ -65,30 +76,51 @@ bool ReadToken(std::string_view t, size_t pos, bool signsAllowed, std::string_vi
 bool Apply(std::string_view op, int32_t& l, int32_t r) {
   const uint32_t ul = uint32_t(l), ur = uint32_t(r);
   if (op.empty()) return true;
-  if (op == "+" || op == "+=") l = int32_t(ul + ur);
-  else if (op == "-" || op == "-=") l = int32_t(ul - ur);
-  else if (op == "*" || op == "*=") l = int32_t(ul * ur);
+  if (op == "+" || op == "+=")
+    l = int32_t(ul + ur);
+  else if (op == "-" || op == "-=")
+    l = int32_t(ul - ur);
+  else if (op == "*" || op == "*=")
+    l = int32_t(ul * ur);
   else if (op == "/" || op == "/=") {
     // Division by zero has no meaning in scripts; it gives 0 and goes on.
-    if (r == 0) l = 0;
-    else if (!(l == INT32_MIN && r == -1)) l = l / r;
+    if (r == 0)
+      l = 0;
+    else if (!(l == INT32_MIN && r == -1))
+      l = l / r;
   } else if (op == "%" || op == "%=") {
-    if (r == 0 || r == -1) l = 0;
-    else l = l % r;
-  } else if (op == "|" || op == "|=") l = l | r;
-  else if (op == "&" || op == "&=") l = l & r;
-  else if (op == "<") l = l < r;
-  else if (op == ">") l = l > r;
-  else if (op == "<=") l = l <= r;
-  else if (op == ">=") l = l >= r;
-  else if (op == "==") l = l == r;
-  else if (op == "!=") l = l != r;
-  else if (op == "=") l = r;
-  else if (op == "||") l = (l != 0 || r != 0);
-  else if (op == "&&") l = (l != 0 && r != 0);
-  else if (op == ">>") l = l >> (ur & 31);
-  else if (op == "<<") l = int32_t(ul << (ur & 31));
-  else return false;
+    if (r == 0 || r == -1)
+      l = 0;
+    else
+      l = l % r;
+  } else if (op == "|" || op == "|=")
+    l = l | r;
+  else if (op == "&" || op == "&=")
+    l = l & r;
+  else if (op == "<")
+    l = l < r;
+  else if (op == ">")
+    l = l > r;
+  else if (op == "<=")
+    l = l <= r;
+  else if (op == ">=")
+    l = l >= r;
+  else if (op == "==")
+    l = l == r;
+  else if (op == "!=")
+    l = l != r;
+  else if (op == "=")
+    l = r;
+  else if (op == "||")
+    l = (l != 0 || r != 0);
+  else if (op == "&&")
+    l = (l != 0 && r != 0);
+  else if (op == ">>")
+    l = l >> (ur & 31);
+  else if (op == "<<")
+    l = int32_t(ul << (ur & 31));
+  else
+    return false;
   return true;
 }
 
@@ -117,9 +149,12 @@ bool FindGroup(std::string_view t, size_t& begin, size_t& end) {
       break;
     }
   }
-  if (!stopped) begin = 0;
-  else if (IsGroupBoundary(t[i - 1])) begin = i;  // t[i] is the sign of the left operand
-  else begin = i + 1;
+  if (!stopped)
+    begin = 0;
+  else if (IsGroupBoundary(t[i - 1]))
+    begin = i;  // t[i] is the sign of the left operand
+  else
+    begin = i + 1;
   return true;
 }
 

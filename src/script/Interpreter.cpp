@@ -27,8 +27,9 @@ class BoxSink final : public ExprSink {
         engine_.platform.MessageBox("", Utf8ToSjis(st::kBadResult), MessageBoxKind::Error);
         break;
       case ExprMessage::kTooLong:
-        engine_.platform.Diag().Note("expression longer than 259 bytes cut in " + SjisToUtf8(engine_.script.scriptName) +
-                                     ":" + std::to_string(engine_.script.statementStart));
+        engine_.platform.Diag().Note("expression longer than 259 bytes cut in " +
+                                     SjisToUtf8(engine_.script.scriptName) + ":" +
+                                     std::to_string(engine_.script.statementStart));
         break;
     }
   }
@@ -240,8 +241,10 @@ void CEngine::ExecuteStatement() {
         if (IntArg(2) == scope.GetInt("sw")) break;
         // A case body ends at the next "case" of the text: no default, no fall-through.
         int next = FindText(s.text, "case", size_t(s.cursorOffset));
-        if (next < 0 || next >= scope.GetInt("endsw")) SkipBlocks(1);
-        else s.cursorOffset = next;
+        if (next < 0 || next >= scope.GetInt("endsw"))
+          SkipBlocks(1);
+        else
+          s.cursorOffset = next;
         break;
       }
       case kWhile: {
@@ -249,8 +252,10 @@ void CEngine::ExecuteStatement() {
         int i = scope.Find("while");
         if (i < 0 || scope.GetIntAt(i) != start) {
           if (!enterBlock()) break;
-          if (ArgCount() > 2 && IntArg(2) != 0) s.scopes[size_t(s.depth)].Set("while", IntText(start).c_str());
-          else SkipBlocks(1);
+          if (ArgCount() > 2 && IntArg(2) != 0)
+            s.scopes[size_t(s.depth)].Set("while", IntText(start).c_str());
+          else
+            SkipBlocks(1);
         } else if (IntArg(2) == 0) {
           SkipBlocks(1);
         }
@@ -265,8 +270,10 @@ void CEngine::ExecuteStatement() {
         GotoLabel(StrArg(2));
         break;
       case kCall:
-        if (const char* name = StrArg(2)) CallFunction(name);
-        else CallFunction("");
+        if (const char* name = StrArg(2))
+          CallFunction(name);
+        else
+          CallFunction("");
         break;
       case kReturn: {
         int n = NearestLevelWith(s, "call");

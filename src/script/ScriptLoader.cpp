@@ -124,8 +124,10 @@ bool CEngine::ReadStatement() {
     if (!copied) s.statementStart = int(at);
     copied = true;
     // A statement longer than the buffer is cut; a double-byte pair is never split.
-    if (s.statement.size() + len <= kStatementLimit) s.statement.append(t, at, len);
-    else cut = true;
+    if (s.statement.size() + len <= kStatementLimit)
+      s.statement.append(t, at, len);
+    else
+      cut = true;
   };
   for (;;) {
     if (p >= n) return false;  // an unterminated last statement is dropped
@@ -210,8 +212,10 @@ void CEngine::ParseStatement(const std::string& text) {
   if (paren == std::string::npos) return;
 
   std::string rest = s.substr(paren + 1);
-  if (isPrint) ReplaceText("\r\n", "/n", rest);
-  else StripBlanks(rest);
+  if (isPrint)
+    ReplaceText("\r\n", "/n", rest);
+  else
+    StripBlanks(rest);
   // Every ',' separates arguments (also inside quotes); only the very last
   // ')' of the statement is dropped.
   size_t from = 0;

@@ -25,7 +25,17 @@ constexpr bool IsBlank(char c) { return static_cast<signed char>(c) < 0x21; }
 // The eleven bytes "+-*/%=&|<>!".
 constexpr bool IsOperatorChar(char c) {
   switch (c) {
-    case '+': case '-': case '*': case '/': case '%': case '=': case '&': case '|': case '<': case '>': case '!':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '=':
+    case '&':
+    case '|':
+    case '<':
+    case '>':
+    case '!':
       return true;
     default:
       return false;

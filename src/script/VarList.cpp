@@ -34,10 +34,14 @@ int32_t ParseHex(std::string_view text) {
   uint32_t v = 0;
   for (char c : text) {
     uint32_t d;
-    if (c >= '0' && c <= '9') d = uint32_t(c - '0');
-    else if (c >= 'a' && c <= 'f') d = uint32_t(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') d = uint32_t(c - 'A' + 10);
-    else return 0;
+    if (c >= '0' && c <= '9')
+      d = uint32_t(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      d = uint32_t(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      d = uint32_t(c - 'A' + 10);
+    else
+      return 0;
     v = v * 16 + d;
   }
   return int32_t(v);
@@ -85,8 +89,10 @@ void CVarList::SetAt(int index, const char* value) {
 
 void CVarList::Set(std::string_view name, const char* value) {
   int i = Find(name);
-  if (i >= 0) SetAt(i, value);
-  else Add(name, value);
+  if (i >= 0)
+    SetAt(i, value);
+  else
+    Add(name, value);
 }
 
 int CVarList::GetInt(std::string_view name) const {

@@ -71,8 +71,9 @@ class FixtureGame : public ::testing::Test {
 
   // Runs the game and returns the variable dump.
   std::string Run(const std::string& tag) {
-    auto r = test::RunProgram({test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "3000", "--dump-vars",
-                        dir_ / (tag + ".vars"), "--log", dir_ / (tag + ".log"), "--trace", dir_ / (tag + ".trace")});
+    auto r =
+        test::RunProgram({test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "3000", "--dump-vars",
+                          dir_ / (tag + ".vars"), "--log", dir_ / (tag + ".log"), "--trace", dir_ / (tag + ".trace")});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     return ReadText(dir_ / (tag + ".vars"));
   }

@@ -17,20 +17,24 @@ struct Program {
 TEST(Interpreter, ControlFlowPrograms) {
   const Program programs[] = {
       {"if else",
-       "$r1 = 0; $r2 = 0;\r\nif(0){ $r1 = 1; } else { $r1 = 2; }\r\nif(2){\r\n  $r2 = 1;\r\n}\r\nelse\r\n{\r\n  $r2 = 2;\r\n}\r\n",
+       "$r1 = 0; $r2 = 0;\r\nif(0){ $r1 = 1; } else { $r1 = 2; }\r\nif(2){\r\n  $r2 = 1;\r\n}\r\nelse\r\n{\r\n  $r2 = "
+       "2;\r\n}\r\n",
        {{"$r1", "2"}, {"$r2", "1"}}},
       {"else without if", "$r = 0; else { $r = 1; }", {{"$r", "0"}}},
       {"elseif chain",
        "$v = 2; $r = 0;\nif($v == 1){ $r = 1; } elseif($v == 2){ $r = 2; } elseif($v == 2){ $r = 3; } else { $r = 4; }",
        {{"$r", "2"}}},
-      {"empty and compact blocks", "if(0){} $a = 1; while(1){break;} $b = 2; {} $c = 3;",
+      {"empty and compact blocks",
+       "if(0){} $a = 1; while(1){break;} $b = 2; {} $c = 3;",
        {{"$a", "1"}, {"$b", "2"}, {"$c", "3"}}},
       {"while with a body-local variable",
        "$n = 0; $out = 0;\nwhile($n < 3){ $n += 1; if($n == 1){ $out = 100; } else { $out = $acc; } $acc = $n * 10; }",
        {{"$n", "3"}, {"$out", "20"}, {"$acc", "<none>"}}},
-      {"break inside if inside while", "$i = 0; while(1){ $i += 1; if($i == 4){ break; } } $after = $i;",
+      {"break inside if inside while",
+       "$i = 0; while(1){ $i += 1; if($i == 4){ break; } } $after = $i;",
        {{"$i", "4"}, {"$after", "4"}}},
-      {"switch", R"($v = 2; $r = 0; $hits = 0;
+      {"switch",
+       R"($v = 2; $r = 0; $hits = 0;
 sw($v){
 case(1); $r = 10;
 case(2); $r = 20; $hits += 1;
@@ -41,22 +45,29 @@ $done = 1;
 sw(9){ case(1); $r = 99; }
 $done2 = 1;)",
        {{"$r", "20"}, {"$hits", "2"}, {"$done", "1"}, {"$done2", "1"}}},
-      {"nested loops", "$t = 0; $i = 0; while($i < 3){ $i += 1; $j = 0; while($j < $i){ $j += 1; $t += 1; } }",
+      {"nested loops",
+       "$t = 0; $i = 0; while($i < 3){ $i += 1; $j = 0; while($j < $i){ $j += 1; $t += 1; } }",
        {{"$t", "6"}, {"$j", "<none>"}}},
-      {"assignments", R"($a = 5; $b = $a + 1; $h = 0x1F; $h2 = 1; $h2 = 0x10; $t = hello world; $q = "a b";
+      {"assignments",
+       R"($a = 5; $b = $a + 1; $h = 0x1F; $h2 = 1; $h2 = 0x10; $t = hello world; $q = "a b";
 $d = 5/0; $m = 7%0; $e = ; $neg = 0-3;)",
-       {{"$b", "6"}, {"$h", "31"}, {"$h2", "0x10"}, {"$t", "helloworld"}, {"$q", "a b"}, {"$d", "0"},
-        {"$m", "0"}, {"$e", "0"}, {"$neg", "-3"}}},
-      {"system variables in assignments", "$c = $sys_five + 1; $w = $sys_word;",
-       {{"$c", "5+1"}, {"$w", "hello"}}},
-      {"a command on the right side", "$cmd = SetStatus(3); $x = Random(1); $y = Random(0);",
+       {{"$b", "6"},
+        {"$h", "31"},
+        {"$h2", "0x10"},
+        {"$t", "helloworld"},
+        {"$q", "a b"},
+        {"$d", "0"},
+        {"$m", "0"},
+        {"$e", "0"},
+        {"$neg", "-3"}}},
+      {"system variables in assignments", "$c = $sys_five + 1; $w = $sys_word;", {{"$c", "5+1"}, {"$w", "hello"}}},
+      {"a command on the right side",
+       "$cmd = SetStatus(3); $x = Random(1); $y = Random(0);",
        {{"$cmd", "SetStatus"}, {"$x", "0"}, {"$y", "0"}}},
       // The jump leaves the block's level open; the next closing brace closes it.
-      {"goto out of a block", "$r = 0; if(1){ goto(out); $r = 1; } $r = 2; label:out; $r = $r + 10; }",
-       {{"$r", "10"}}},
+      {"goto out of a block", "$r = 0; if(1){ goto(out); $r = 1; } $r = 2; label:out; $r = $r + 10; }", {{"$r", "10"}}},
       // Arguments are substituted like any text: DelParam($gone) names the value "1".
-      {"Name and DelParam", "$gone = 1; Name(Alice); DelParam($gone);",
-       {{"$Print_name", "Alice"}, {"$gone", "1"}}},
+      {"Name and DelParam", "$gone = 1; Name(Alice); DelParam($gone);", {{"$Print_name", "Alice"}, {"$gone", "1"}}},
   };
   for (const Program& p : programs) {
     test::ScriptHarness h("interp");
@@ -72,8 +83,9 @@ $d = 5/0; $m = 7%0; $e = ; $neg = 0-3;)",
 TEST(Interpreter, CommandsOwnedByTheInterpreter) {
   test::ScriptHarness h("commands");
   h.engine.SetScopeString(0, "plain", "1");
-  EXPECT_EQ(h.Run("DelParam(plain); SetSysParam($sys_v, 0x10); SetStatus(2); $r = Random(10); EndScript(); $after = 1;"),
-            -100);
+  EXPECT_EQ(
+      h.Run("DelParam(plain); SetSysParam($sys_v, 0x10); SetStatus(2); $r = Random(10); EndScript(); $after = 1;"),
+      -100);
   EXPECT_EQ(h.Global("plain"), "<none>");
   EXPECT_STREQ(h.engine.GetSysString("$sys_v"), "16");  // new: Add reads the hexadecimal value
   EXPECT_EQ(h.engine.waitStatus, 2);

@@ -37,7 +37,7 @@ TEST(Parser, ReadsStatements) {
       {"a/b;", {{"a/b", ';'}}},
       {"tail", {}},
       {"ok; tail", {{"ok", ';'}}},
-      {"\x82\xa0x;", {{"x", ';'}}},  // blanks are skipped before pairs are recognised
+      {"\x82\xa0x;", {{"x", ';'}}},      // blanks are skipped before pairs are recognised
       {"a\x83{b;", {{"a\x83{b", ';'}}},  // the '{' is the second byte of a pair
       {";;", {{"", ';'}, {"", ';'}}},
       {"  }", {{"", '}'}}},

@@ -15,7 +15,8 @@ void WriteSystemScript(test::ScriptHarness& h) {
 TEST(ProgramIndex, FirstStartIndexesFunctionsAndLabels) {
   test::ScriptHarness h("index");
   WriteSystemScript(h);
-  const std::string a = "$g = 1;\r\nMain()\r\n{\r\n  label:start;\r\n  Print(x);\r\n}\r\nF() {\r\n}\r\nG()\t\t{ label end; }\r\n";
+  const std::string a =
+      "$g = 1;\r\nMain()\r\n{\r\n  label:start;\r\n  Print(x);\r\n}\r\nF() {\r\n}\r\nG()\t\t{ label end; }\r\n";
   h.Write("scr/a.sce", a);
   h.Write("scr/b.sce", "Other(){ if(1){ } }\r\n");
   h.Write("scr/a.sf0", "ignored");
@@ -144,9 +145,8 @@ TEST(ProgramIndex, SystemDataRoundTripAndDamage) {
     EXPECT_TRUE(other.engine.ReadSystemData("./dat_c/system.dat"));
     EXPECT_EQ(other.engine.FormatVarTable(0), table);
   }
-  const std::vector<std::string> damaged = {
-      "", "ARGS", "THUMB   " + image.substr(8), image.substr(0, image.size() - 3),
-      "ARGS    " + std::string("\xff\xff\xff\x0f", 4) + image.substr(12)};
+  const std::vector<std::string> damaged = {"", "ARGS", "THUMB   " + image.substr(8), image.substr(0, image.size() - 3),
+                                            "ARGS    " + std::string("\xff\xff\xff\x0f", 4) + image.substr(12)};
   for (const std::string& bad : damaged) {
     test::ScriptHarness other("sysdat_bad");
     other.engine.SetSysString("$keep", "1");

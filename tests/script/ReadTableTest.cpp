@@ -24,7 +24,7 @@ TEST(ReadTable, FindWalksFromTheLastEntryAndStopsBetweenEntries) {
     bool found;
     int cursor;
   };
-  const Step steps[] = {{30, true, 2}, {40, true, 3}, {10, true, 0}, {25, false, 2},
+  const Step steps[] = {{30, true, 2}, {40, true, 3},  {10, true, 0}, {25, false, 2},
                         {5, false, 0}, {99, false, 3}, {20, true, 1}, {15, false, 0}};
   for (const Step& s : steps) {
     EXPECT_EQ(t.Find(s.offset), s.found) << s.offset;
@@ -67,9 +67,8 @@ TEST(ReadTable, FileOfThreePrints) {
 }
 
 TEST(ReadTable, DamagedFilesAreRejected) {
-  const std::vector<std::string> bad = {
-      "", std::string("\x02\0\0\0\x01\0\0\0", 8), std::string("\xff\xff\xff\xff", 4),
-      std::string("\xff\xff\xff\x7f", 4)};
+  const std::vector<std::string> bad = {"", std::string("\x02\0\0\0\x01\0\0\0", 8), std::string("\xff\xff\xff\xff", 4),
+                                        std::string("\xff\xff\xff\x7f", 4)};
   for (const std::string& image : bad) {
     CReadTable t;
     t.entries = {1};

@@ -67,12 +67,11 @@ TEST(Substitution, ReplacesWholeNamesFromOneList) {
     bool replaced;
   };
   const Case cases[] = {
-      {"$a+$ab", "5+7", true},
-      {"$nothing+1", "$nothing+1", false},
-      {"$none", "$none", false},  // a variable without value stays
-      {"$p+$a", "5*2+5", true},   // a value holding names is expanded in turn
+      {"$a+$ab", "5+7", true},    {"$nothing+1", "$nothing+1", false},
+      {"$none", "$none", false},   // a variable without value stays
+      {"$p+$a", "5*2+5", true},    // a value holding names is expanded in turn
       {"$sys_bgm$a", "15", true},  // names are found without regard to case
-      {"$a[1]", "$a[1]", false},  // '[' is a name byte: "$a[1" is another name
+      {"$a[1]", "$a[1]", false},   // '[' is a name byte: "$a[1" is another name
       {"x$", "x$", false},
   };
   for (const Case& c : cases) {
