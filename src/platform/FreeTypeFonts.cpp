@@ -17,6 +17,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/Platform.h"
 #include "platform/TextCodec.h"
+#include "platform/VerticalSubst.h"
 
 namespace sce {
 namespace {
@@ -150,6 +151,7 @@ class FontInstance {
     if (!FT_IS_SCALABLE(face_)) return false;
     family_ = rf.family;
     vertical_ = vertical;
+    if (vertical_) LoadVerticalAlternates();
     // fontconfig reports a regular face matched for bold as bold (it expects
     // the renderer to embolden), so the face's own style decides.
     synthBold_ = req.bold && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
@@ -214,7 +216,13 @@ class FontInstance {
 
     bool rotate = vertical_ && code > 0xFF && !KeepsHorizontalShape(cp);
     FT_UInt index = 0;
-    if (vertical_ && code > 0xFF) {
+    if (auto alt = vertical_ && code > 0xFF ? verticalAlternates_.find(FT_Get_Char_Index(face_, cp))
+                                            : verticalAlternates_.end();
+        alt != verticalAlternates_.end()) {
+      // The font's own vertical shape, drawn upright for vertical writing: turned like every full-width glyph.
+      index = alt->second;
+      rotate = true;
+    } else if (vertical_ && code > 0xFF) {
       char32_t form = VerticalForm(cp);
       if (form != cp) {
         index = FT_Get_Char_Index(face_, form);
@@ -270,6 +278,15 @@ class FontInstance {
     return g;
   }
 
+  void LoadVerticalAlternates() {
+    FT_ULong length = 0;
+    const FT_ULong tag = FT_MAKE_TAG('G', 'S', 'U', 'B');
+    if (FT_Load_Sfnt_Table(face_, tag, 0, nullptr, &length) != 0 || length == 0) return;
+    std::vector<uint8_t> table(length);
+    if (FT_Load_Sfnt_Table(face_, tag, 0, table.data(), &length) != 0) return;
+    verticalAlternates_ = ReadVerticalSubstitutions(table.data(), table.size());
+  }
+
   std::shared_ptr<FtLibrary> lib_;
   std::shared_ptr<const std::vector<uint8_t>> data_;  // must outlive face_
   FT_Face face_ = nullptr;
@@ -277,6 +294,7 @@ class FontInstance {
   std::string family_;
   bool vertical_ = false, synthBold_ = false, synthItalic_ = false;
   std::unordered_map<uint32_t, std::unique_ptr<GlyphCoverage>> glyphs_;
+  std::unordered_map<uint32_t, uint32_t> verticalAlternates_;  // glyph index -> vertical glyph index
 };
 
 class FontHandle final : public Font {
