@@ -27,6 +27,8 @@ class BoxSink final : public ExprSink {
         engine_.platform.MessageBox("", Utf8ToSjis(st::kBadResult), MessageBoxKind::Error);
         break;
       case ExprMessage::kTooLong:
+        if (engine_.script.longExpressionNoted) break;
+        engine_.script.longExpressionNoted = true;
         engine_.platform.Diag().Note("expression longer than 259 bytes cut in " +
                                      SjisToUtf8(engine_.script.scriptName) + ":" +
                                      std::to_string(engine_.script.statementStart));

@@ -157,7 +157,8 @@ bool CEngine::ReadStatement() {
     }
   }
   s.cursorOffset = int(p + 1);
-  if (cut) {
+  if (cut && !s.longStatementNoted) {
+    s.longStatementNoted = true;
     platform.Diag().Note("statement longer than 1023 bytes cut: " + SjisToUtf8(s.scriptName) + ":" +
                          std::to_string(s.statementStart));
   }
@@ -373,7 +374,10 @@ bool CEngine::ScriptUpdateTasks() { return UpdateTasks(); }
 void CEngine::ScriptRunText(const std::string& line) {
   // A queued line is one statement of its own, as if ended by ';'.
   script.statement.assign(line, 0, std::min(line.size(), kStatementLimit));
-  if (line.size() > kStatementLimit) platform.Diag().Note("queued script line longer than 1023 bytes cut");
+  if (line.size() > kStatementLimit && !script.longStatementNoted) {
+    script.longStatementNoted = true;
+    platform.Diag().Note("queued script line longer than 1023 bytes cut");
+  }
   script.flags = stmt::kEndSemicolon;
   ParseStatement(script.statement);
   // A queued line has no place in the script text: offset -1 in the trace.

@@ -63,6 +63,8 @@ struct ScriptState {
 
   // Diagnostics reported once per run.
   bool substitutionBoundNoted = false;
+  bool longStatementNoted = false;
+  bool longExpressionNoted = false;
 };
 
 }  // namespace sce

@@ -55,6 +55,7 @@ TEST(Parser, ReadsStatements) {
 
 TEST(Parser, OverlongStatementIsCutAndTheNextOneReadsWhole) {
   test::ScriptHarness h("parse_long");
+  ASSERT_TRUE(h.platform.Diag().OpenLog(h.dir / "log.txt"));
   // The second statement is 'x' and 750 double-byte pairs: cut after 511
   // pairs, never inside one.
   auto got = ReadAll(h, std::string(2000, 'a') + ";x" + std::string(1500, '\x82') + "\xa0;next;");
@@ -63,6 +64,11 @@ TEST(Parser, OverlongStatementIsCutAndTheNextOneReadsWhole) {
   EXPECT_EQ(got[1].text, "x" + std::string(1022, '\x82'));
   EXPECT_EQ(got[2].text, "next");
   EXPECT_EQ(h.engine.script.statementStart, 3504);
+  // Two cut statements, one diagnostic line.
+  h.platform.Diag().OpenLog(h.dir / "other.txt");
+  const std::string log = test::ReadText(h.dir / "log.txt");
+  EXPECT_NE(log.find("diag\tstatement longer than 1023 bytes cut: ./r.sce:0"), std::string::npos) << log;
+  EXPECT_EQ(log.find("diag", 1), std::string::npos) << log;
 }
 
 TEST(Parser, Tokens) {
