@@ -2,6 +2,7 @@
 // and the first-start run.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "platform/TextCodec.h"
@@ -231,11 +232,25 @@ void CEngine::ParseStatement(const std::string& text) {
   st.tokens.push_back(std::move(last));
 }
 
+namespace {
+// Counts the statements being executed, also when one leaves by EngineExit.
+struct ExecutingScope {
+  explicit ExecutingScope(int& n) : count(n) { ++count; }
+  ~ExecutingScope() { --count; }
+  int& count;
+};
+}  // namespace
+
+void CEngine::ExecuteCounted() {
+  ExecutingScope counted(script.executing);
+  ExecuteStatement();
+}
+
 void CEngine::RunCurrentStatement() {
   ParseStatement(script.statement);
   if (platform.Diag().Tracing())
     platform.Diag().TraceStatement(script.scriptName, script.statementStart, script.statement);
-  ExecuteStatement();
+  ExecuteCounted();
   script.tokens.clear();
 }
 
@@ -345,7 +360,7 @@ void CEngine::LoadInitialGlobals(const std::string& path) {
         if (script.depth == 0) {
           if (platform.Diag().Tracing())
             platform.Diag().TraceStatement(script.scriptName, script.statementStart, script.statement);
-          ExecuteStatement();
+          ExecuteCounted();
         }
         script.tokens.clear();
       }
@@ -372,6 +387,17 @@ void CEngine::ScriptCall(const std::string& name) { CallFunction(name); }
 bool CEngine::ScriptUpdateTasks() { return UpdateTasks(); }
 
 void CEngine::ScriptRunText(const std::string& line) {
+  // A line run from inside a command (a page building itself) must not take
+  // the statement away from the command still reading its arguments.
+  struct Saved {
+    std::string statement;
+    std::vector<std::string> tokens;
+    bool hasTarget;
+    uint32_t flags;
+  };
+  std::optional<Saved> outer;
+  if (script.executing > 0) outer = Saved{script.statement, script.tokens, script.hasTarget, script.flags};
+
   // A queued line is one statement of its own, as if ended by ';'.
   script.statement.assign(line, 0, std::min(line.size(), kStatementLimit));
   if (line.size() > kStatementLimit && !script.longStatementNoted) {
@@ -382,8 +408,15 @@ void CEngine::ScriptRunText(const std::string& line) {
   ParseStatement(script.statement);
   // A queued line has no place in the script text: offset -1 in the trace.
   if (platform.Diag().Tracing()) platform.Diag().TraceStatement(script.scriptName, -1, script.statement);
-  ExecuteStatement();
+  ExecuteCounted();
   script.tokens.clear();
+
+  if (outer) {
+    script.statement = std::move(outer->statement);
+    script.tokens = std::move(outer->tokens);
+    script.hasTarget = outer->hasTarget;
+    script.flags = outer->flags;
+  }
 }
 
 }  // namespace sce

@@ -44,6 +44,7 @@ struct ScriptState {
   bool hasTarget = false;
   uint32_t flags = 0;
   int depth = 0;
+  int executing = 0;  // statements being executed (a command may run a line of its own)
 
   CReadTable readTable;
   CVarList systemVars;  // settings, flags and the program index

@@ -128,6 +128,7 @@ class CEngine {
   void IndexFunctions(const std::string& path);
   void RunFirstStart(const std::string& systemScript);
   void RunCurrentStatement();  // parse the statement read, trace it, execute it, free its tokens
+  void ExecuteCounted();       // ExecuteStatement, counted in script.executing
 
   // Arguments of the current statement.
   int IntArg(int i);

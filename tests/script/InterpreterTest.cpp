@@ -253,3 +253,22 @@ TEST(Interpreter, ReturnBeforeAnyScriptWasLoadedEndsTheScript) {
 
 }  // namespace
 }  // namespace sce
+
+namespace sce {
+namespace {
+
+TEST(Interpreter, ALineRunFromInsideACommandLeavesItsArgumentsAlone) {
+  test::ScriptHarness h("nested");
+  h.engine.script.commands.Register("ClickWait", [](CEngine& e) {
+    e.RunLine("$inner = Name(Bob)");
+    e.SetScopeString(0, "$seen", e.StrArg(2));
+  });
+  EXPECT_EQ(h.Run("$outer = ClickWait(first, second);"), -100);
+  EXPECT_EQ(h.Global("$seen"), "first");
+  EXPECT_EQ(h.Global("$Print_name"), "Bob");
+  EXPECT_EQ(h.Global("$inner"), "Name");
+  EXPECT_EQ(h.Global("$outer"), "ClickWait");
+}
+
+}  // namespace
+}  // namespace sce
