@@ -306,7 +306,8 @@ std::vector<std::string> ScriptFiles(FileSystem& fs, const std::string& folder) 
   for (const std::string& name : fs.List(folder)) {
     if (name == "." || name == "..") continue;
     std::string path = folder + "/" + name;
-    if (fs.IsDirectory(path) || ExtensionContains(name, "sf0")) continue;
+    // A read-flag file's temporary twin, left by an interrupted write, is no script either.
+    if (fs.IsDirectory(path) || ExtensionContains(name, "sf0") || name.find(".sf0.tmp") != std::string::npos) continue;
     paths.push_back(std::move(path));
   }
   return paths;

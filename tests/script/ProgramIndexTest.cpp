@@ -20,6 +20,7 @@ TEST(ProgramIndex, FirstStartIndexesFunctionsAndLabels) {
   h.Write("scr/a.sce", a);
   h.Write("scr/b.sce", "Other(){ if(1){ } }\r\n");
   h.Write("scr/a.sf0", "ignored");
+  h.Write("scr/b.sf0.tmp123", "Other(){}");  // an interrupted write's leftover
   h.Write("scr/sub/c.sce", "Hidden(){}");
   h.engine.RunFirstStart("./system.sce");
   CEngine& e = h.engine;
