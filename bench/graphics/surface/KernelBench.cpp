@@ -147,6 +147,12 @@ void RunScaling(benchmark::State& state, int which) {
       case 3:
         benchmark::DoNotOptimize(sce::StretchSurface(src, 160, 120));
         break;
+      case 4:  // a zoom to 1.5 times, centred, clipped to the frame
+        sce::StretchRect(dst, {-200, -150, 1000, 750}, src, src.Bounds(), sce::StretchMode::Halftone);
+        break;
+      case 5:
+        sce::StretchRect(dst, {-200, -150, 1000, 750}, src, src.Bounds(), sce::StretchMode::ColorOnColor);
+        break;
       default:
         sce::RasterShiftRows(dst.Bits(), src.Bits(), kW, kH, 200, 30, 0.0, 0.0);
     }
@@ -187,8 +193,9 @@ int main(int argc, char** argv) {
     if (k == Kernel::Copy) benchmark::RegisterBenchmark("Copy/memcpy", RunMemcpy);
   }
   const char* scaling[] = {"Effects/MosaicStretch_n8_average", "Effects/MosaicStretch_n8_pick", "Effects/BlurStretch_n4",
-                           "Effects/StretchSurface_thumbnail_160x120", "Effects/RasterShiftRows"};
-  for (int i = 0; i < 5; ++i) benchmark::RegisterBenchmark(scaling[i], RunScaling, i)->Unit(benchmark::kMillisecond);
+                           "Effects/StretchSurface_thumbnail_160x120", "Effects/StretchRect_zoom_1.5_halftone",
+                           "Effects/StretchRect_zoom_1.5_nearest", "Effects/RasterShiftRows"};
+  for (int i = 0; i < 7; ++i) benchmark::RegisterBenchmark(scaling[i], RunScaling, i)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -136,6 +136,40 @@ TEST(Surface, HalftoneAveragesAreasAndNearestKeepsAllFourBytes) {
   EXPECT_FALSE(StretchSurface(src, 0, 5));
 }
 
+// Whatever the scale and the clipping, a flat picture stays flat (all four
+// bytes) and nothing outside the clipped destination rectangle is written.
+TEST(Surface, StretchWritesExactlyTheClippedRectangle) {
+  struct Case {
+    int sw, sh;
+    Rect to;
+    int dw, dh;
+  } cases[] = {
+      {800, 600, {-200, -150, 1000, 750}, 800, 600},  // zoom in, clipped on every side
+      {7, 5, {0, 0, 13, 9}, 13, 9},                   // enlarge to odd sizes
+      {13, 9, {2, 1, 7, 4}, 11, 7},                   // shrink into an odd inner rectangle
+      {640, 480, {5, 3, 165, 123}, 200, 150},         // thumbnail
+      {1, 1, {0, 0, 9, 3}, 9, 3},                     // one pixel spread out
+      {300, 2, {-3, 0, 1, 1}, 5, 5},                  // mostly outside on the left
+  };
+  for (const auto& c : cases)
+    for (StretchMode mode : {StretchMode::Halftone, StretchMode::ColorOnColor}) {
+      CBmp src, dst;
+      ASSERT_TRUE(src.Create(c.sw, c.sh));
+      ASSERT_TRUE(dst.Create(c.dw, c.dh));
+      for (int y = 0; y < c.sh; ++y)
+        for (int x = 0; x < c.sw; ++x) src.SetPixel(x, y, 0x80C04020);
+      for (int y = 0; y < c.dh; ++y)
+        for (int x = 0; x < c.dw; ++x) dst.SetPixel(x, y, 0x11111111);
+      StretchRect(dst, c.to, src, src.Bounds(), mode);
+      const Rect inside = c.to.Intersect(dst.Bounds());
+      for (int y = 0; y < c.dh; ++y)
+        for (int x = 0; x < c.dw; ++x)
+          ASSERT_EQ(dst.PixelAt(x, y), inside.Contains(x, y) ? 0x80C04020u : 0x11111111u)
+              << (mode == StretchMode::Halftone ? "halftone " : "nearest ") << c.sw << "x" << c.sh << " at " << x
+              << "," << y;
+    }
+}
+
 // Runs of equal pixels along one row and one column.
 int RowRuns(const CBmp& s, int y) {
   int runs = 1;
