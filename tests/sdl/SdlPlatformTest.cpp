@@ -195,11 +195,13 @@ TEST_F(SdlPlatformTest, SdlInputBecomesWindowMessages) {
   e.wheel.y = 1;
   e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other sign
   SDL_PushEvent(&e);
-  // A close request that SDL reports twice is asked once.
+  // A close request reported twice in one drain is asked once; a termination
+  // signal (SDL_QUIT) ends the process without a question.
   e = SDL_Event{};
   e.type = SDL_WINDOWEVENT;
   e.window.windowID = WindowId();
   e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
   SDL_PushEvent(&e);
   e = SDL_Event{};
   e.type = SDL_QUIT;
@@ -207,9 +209,9 @@ TEST_F(SdlPlatformTest, SdlInputBecomesWindowMessages) {
 
   using T = Event::Type;
   const std::vector<std::pair<T, int>> want = {
-      {T::KeyDown, 'A'},   {T::KeyDown, '5'},   {T::SysKeyDown, 13}, {T::KeyDown, 13},
-      {T::KeyDown, 123},   {T::KeyDown, 34},    {T::KeyDown, 27},    {T::KeyDown, 17},
-      {T::MouseWheel, -1}, {T::MouseWheel, -1}, {T::MouseWheel, -1}, {T::Close, 0},
+      {T::KeyDown, 'A'},   {T::KeyDown, '5'}, {T::SysKeyDown, 13}, {T::KeyDown, 13},    {T::KeyDown, 123},
+      {T::KeyDown, 34},    {T::KeyDown, 27},  {T::KeyDown, 17},    {T::MouseWheel, -1}, {T::MouseWheel, -1},
+      {T::MouseWheel, -1}, {T::Close, 0},     {T::Quit, 0},
   };
   auto events = Drain();
   ASSERT_EQ(events.size(), want.size());
@@ -295,11 +297,22 @@ TEST_F(SdlPlatformTest, MessageBoxIsDrawnInTheWindowAndGivesThePictureBack) {
   int w = 0, h = 0;
   ASSERT_TRUE(platform->CaptureWindow(px, w, h));
   EXPECT_EQ(std::count(px.begin(), px.end(), 0x00A000u), 800 * 600) << "the picture under the box is back";
+
+  // A termination signal while a question is open: answered No, and the
+  // engine still gets the request to end.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(platform->MessageBox("QuickSave", "?", MessageBoxKind::YesNoQuestion), MessageBoxAnswer::No);
+  auto events = Drain();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, Event::Type::Quit);
   platform->Diag().OpenLog(dir / "other.txt");  // closes the first log
   EXPECT_EQ(test::ReadText(dir / "log.txt"),
             "box\t終了\tゲームを終了しますか？\tno\n"
             "box\t終了\tゲームを終了しますか？\tyes\n"
-            "box\tError\t読めません\tok\n");
+            "box\tError\t読めません\tok\n"
+            "box\tQuickSave\t?\tno\n");
 }
 
 TEST_F(SdlPlatformTest, ClockAndLocalTime) {

@@ -210,11 +210,16 @@ void SdlPlatform::PushMouse(Event::Type type, int windowX, int windowY) {
 
 void SdlPlatform::Translate(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      // Signals and the system asking the program to end: the engine asks the
-      // player, as for the window's close box.
-      PushClose();
+    case SDL_QUIT: {
+      // With quitting on the last window's close switched off, this is a
+      // termination signal (SIGTERM, Ctrl+C): the process must end, saving
+      // as on any quit. Asking would leave it unkillable when nobody
+      // answers (a session logging out, a script stopping the game).
+      Event ev;
+      ev.type = Event::Type::Quit;
+      queue_.push_back(ev);
       break;
+    }
     case SDL_WINDOWEVENT:
       if (e.window.windowID != windowId_) break;
       switch (e.window.event) {
@@ -352,7 +357,15 @@ MessageBoxAnswer SdlPlatform::NativeMessageBox(const std::string& captionSjis, c
         return FrameView{boxBackdrop_.data(), kScreenWidth, kScreenHeight};
       });
     }
-    return box_->Show(captionSjis, textSjis, kind);
+    MessageBoxAnswer answer = box_->Show(captionSjis, textSjis, kind);
+    if (box_->QuitRequested()) {
+      // The box took the termination request; hand it on to the engine.
+      Event ev;
+      ev.type = Event::Type::Quit;
+      queue_.push_front(ev);
+      box_.reset();
+    }
+    return answer;
   }
   std::string caption = BoxText(captionSjis), text = BoxText(textSjis);
   if (kind == MessageBoxKind::YesNoQuestion) {
