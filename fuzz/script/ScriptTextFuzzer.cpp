@@ -15,20 +15,27 @@
 
 namespace {
 
-const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("sce_fuzz_script_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    std::filesystem::current_path(d);
-    return d;
-  }();
-  return dir;
-}
+// The engine writes its data files relative to the current directory, so each
+// input runs inside a scratch directory; the fuzzer's own directory is
+// restored before it writes its corpus.
+class InScratchDir {
+ public:
+  InScratchDir() : previous_(std::filesystem::current_path()) {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sce_fuzz_script_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+  }
+  ~InScratchDir() { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ScratchDir();
+  InScratchDir scratch;
   std::string text(reinterpret_cast<const char*>(data), size);
   sce::EvalExpression(text);
   sce::EvalFlat(text);
