@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
   const Compare pixman[] = {
       {Kernel::Copy, "pixman_SRC", PIXMAN_OP_SRC, 0},
       {Kernel::Blend, "pixman_OVER_solid_mask", PIXMAN_OP_OVER, 1},
+      {Kernel::Blend, "pixman_OVER_argb_solid_mask", PIXMAN_OP_OVER, 3},
       {Kernel::BlendSrcAlpha, "pixman_OVER_argb", PIXMAN_OP_OVER, 0},
       {Kernel::Over, "pixman_OVER_argb", PIXMAN_OP_OVER, 0},
       {Kernel::BlendRule, "pixman_OVER_a8_mask", PIXMAN_OP_OVER, 2},
