@@ -16,7 +16,7 @@ struct FontRequest {
   // Positive: the cell height (ascent + descent) in pixels. Negative: the em
   // height. 0 picks a default of 16.
   int height = 16;
-  bool bold = false;    // weight 700 rather than 400
+  bool bold = false;  // weight 700 rather than 400
   bool italic = false;
   // Shift-JIS. A leading '@' asks for the vertical-writing form of the face:
   // full-width characters come rotated 90 degrees counter-clockwise, so that

@@ -88,12 +88,11 @@ std::string FoldFaceName(std::string_view utf8) {
 // shape changes in vertical writing.
 char32_t VerticalForm(char32_t cp) {
   static const std::unordered_map<char32_t, char32_t> kForms = {
-      {0x3001, 0xFE11}, {0x3002, 0xFE12}, {0xFF0C, 0xFE10}, {0xFF1A, 0xFE13}, {0xFF1B, 0xFE14},
-      {0x3016, 0xFE17}, {0x3017, 0xFE18}, {0x2026, 0xFE19}, {0x2025, 0xFE30}, {0x2014, 0xFE31},
-      {0x2013, 0xFE32}, {0xFF3F, 0xFE33}, {0xFF08, 0xFE35}, {0xFF09, 0xFE36}, {0xFF5B, 0xFE37},
-      {0xFF5D, 0xFE38}, {0x3014, 0xFE39}, {0x3015, 0xFE3A}, {0x3010, 0xFE3B}, {0x3011, 0xFE3C},
-      {0x300A, 0xFE3D}, {0x300B, 0xFE3E}, {0x3008, 0xFE3F}, {0x3009, 0xFE40}, {0x300C, 0xFE41},
-      {0x300D, 0xFE42}, {0x300E, 0xFE43}, {0x300F, 0xFE44}, {0xFF3B, 0xFE47}, {0xFF3D, 0xFE48},
+      {0x3001, 0xFE11}, {0x3002, 0xFE12}, {0xFF0C, 0xFE10}, {0xFF1A, 0xFE13}, {0xFF1B, 0xFE14}, {0x3016, 0xFE17},
+      {0x3017, 0xFE18}, {0x2026, 0xFE19}, {0x2025, 0xFE30}, {0x2014, 0xFE31}, {0x2013, 0xFE32}, {0xFF3F, 0xFE33},
+      {0xFF08, 0xFE35}, {0xFF09, 0xFE36}, {0xFF5B, 0xFE37}, {0xFF5D, 0xFE38}, {0x3014, 0xFE39}, {0x3015, 0xFE3A},
+      {0x3010, 0xFE3B}, {0x3011, 0xFE3C}, {0x300A, 0xFE3D}, {0x300B, 0xFE3E}, {0x3008, 0xFE3F}, {0x3009, 0xFE40},
+      {0x300C, 0xFE41}, {0x300D, 0xFE42}, {0x300E, 0xFE43}, {0x300F, 0xFE44}, {0xFF3B, 0xFE47}, {0xFF3D, 0xFE48},
   };
   auto it = kForms.find(cp);
   return it == kForms.end() ? cp : it->second;
@@ -379,8 +378,8 @@ struct FreeTypeFontService::Impl {
     if (it != files.end()) return it->second;
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
-    auto data = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                       std::istreambuf_iterator<char>());
+    auto data =
+        std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (data->empty()) return nullptr;
     files.emplace(path, data);
     return data;
@@ -410,11 +409,11 @@ FreeTypeFontService::~FreeTypeFontService() = default;
 
 std::string FreeTypeFontService::MapWindowsFace(const std::string& faceUtf8) {
   static const std::map<std::string, std::string> kFaces = {
-      {FoldFaceName("ＭＳ ゴシック"), "IPAGothic"},  {FoldFaceName("ＭＳ 明朝"), "IPAMincho"},
+      {FoldFaceName("ＭＳ ゴシック"), "IPAGothic"},    {FoldFaceName("ＭＳ 明朝"), "IPAMincho"},
       {FoldFaceName("ＭＳ Ｐゴシック"), "IPAPGothic"}, {FoldFaceName("ＭＳ Ｐ明朝"), "IPAPMincho"},
-      {FoldFaceName("MS Gothic"), "IPAGothic"},     {FoldFaceName("MS Mincho"), "IPAMincho"},
-      {FoldFaceName("MS PGothic"), "IPAPGothic"},   {FoldFaceName("MS PMincho"), "IPAPMincho"},
-      {FoldFaceName("MS UI Gothic"), "IPAPGothic"}, {FoldFaceName("ＭＳ ＵＩ Gothic"), "IPAPGothic"},
+      {FoldFaceName("MS Gothic"), "IPAGothic"},        {FoldFaceName("MS Mincho"), "IPAMincho"},
+      {FoldFaceName("MS PGothic"), "IPAPGothic"},      {FoldFaceName("MS PMincho"), "IPAPMincho"},
+      {FoldFaceName("MS UI Gothic"), "IPAPGothic"},    {FoldFaceName("ＭＳ ＵＩ Gothic"), "IPAPGothic"},
   };
   auto it = kFaces.find(FoldFaceName(faceUtf8));
   return it == kFaces.end() ? faceUtf8 : it->second;

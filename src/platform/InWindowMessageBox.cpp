@@ -18,8 +18,8 @@ constexpr int kButtonWidth = 96, kButtonHeight = 28, kButtonGap = 20;
 constexpr int kMinBoxWidth = 280, kMaxTextWidth = 640;
 
 // Colours as 0xRRGGBB.
-constexpr uint32_t kBoxColour = 0xF2F2F2, kBorderColour = 0x303030, kTextColour = 0x101010,
-                   kButtonColour = 0xDDDDDD, kButtonHot = 0xFFFFFF, kButtonPressed = 0xBBBBBB;
+constexpr uint32_t kBoxColour = 0xF2F2F2, kBorderColour = 0x303030, kTextColour = 0x101010, kButtonColour = 0xDDDDDD,
+                   kButtonHot = 0xFFFFFF, kButtonPressed = 0xBBBBBB;
 
 uint32_t CaptionColour(MessageBoxKind kind) {
   switch (kind) {
@@ -285,8 +285,7 @@ MessageBoxAnswer InWindowMessageBox::Show(const std::string& captionSjis, const 
   return *answer;
 }
 
-std::unique_ptr<InWindowMessageBox> CreateInWindowMessageBox(Platform& platform,
-                                                             std::function<FrameView()> backdrop) {
+std::unique_ptr<InWindowMessageBox> CreateInWindowMessageBox(Platform& platform, std::function<FrameView()> backdrop) {
   return std::make_unique<InWindowMessageBox>(platform, std::move(backdrop));
 }
 

@@ -49,7 +49,6 @@ class InWindowMessageBox final : public MessageBoxPresenter {
 
 // What the shell installs with Platform::SetMessageBoxPresenter once the main
 // window exists.
-std::unique_ptr<InWindowMessageBox> CreateInWindowMessageBox(Platform& platform,
-                                                             std::function<FrameView()> backdrop);
+std::unique_ptr<InWindowMessageBox> CreateInWindowMessageBox(Platform& platform, std::function<FrameView()> backdrop);
 
 }  // namespace sce

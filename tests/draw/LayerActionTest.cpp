@@ -1,6 +1,5 @@
 // Layer actions on a headless engine.
 #include "draw/DrawFixture.h"
-
 #include "graphics/combine/LayerCombine.h"
 #include "graphics/timer/Timer.h"
 
@@ -77,7 +76,6 @@ TEST_F(LayerActions, MoveGoesToTheTargetAndOnlyTheBackgroundsMoveIsSkippable) {
   uint32_t took = RunUntilFree();
   EXPECT_GE(took, 300u);
   EXPECT_EQ(Screen().FindLayer(3)->Placement().left, 0);
-
 }
 
 TEST_F(LayerActions, BackgroundMoveEndsAtAClick) {

@@ -11,7 +11,8 @@ TEST(SaveLineTest, ReplacePosition) {
     int x, y;
     const char* expected;
   } cases[] = {
-      {"AddLayer(3,./gfb/wm_a.gfb,100,0,0,0,0,DRAW_ALPHA)", 67, -50, "AddLayer(3,./gfb/wm_a.gfb,67,-50,0,0,0,DRAW_ALPHA)"},
+      {"AddLayer(3,./gfb/wm_a.gfb,100,0,0,0,0,DRAW_ALPHA)", 67, -50,
+       "AddLayer(3,./gfb/wm_a.gfb,67,-50,0,0,0,DRAW_ALPHA)"},
       {"AddLayer(0,bg.gfb,0,0,0,0,0,DRAW_NORMAL)", 12345, 7, "AddLayer(0,bg.gfb,12345,7,0,0,0,DRAW_NORMAL)"},
       {"AddLayer(1,a,b,c,d)", 1, 2, "AddLayer(1,a,1,2,d)"},
       {"AddLayer(1,a,b,c)", 1, 2, "AddLayer(1,a,b,c)"},
@@ -31,8 +32,8 @@ TEST(SaveLineTest, SizeMarker) {
 TEST(SaveLineTest, ZoomHalfGrowth) {
   struct Case {
     int e, w, expected;
-  } cases[] = {{117, 400, 33}, {117, 600, 50}, {100, 800, -1}, {100, 600, -1}, {200, 800, 399},
-               {120, 300, 29}, {84, 400, -33}, {86, 600, -43}};
+  } cases[] = {{117, 400, 33},  {117, 600, 50}, {100, 800, -1}, {100, 600, -1},
+               {200, 800, 399}, {120, 300, 29}, {84, 400, -33}, {86, 600, -43}};
   for (const auto& c : cases) EXPECT_EQ(ZoomHalfGrowth(c.e, c.w), c.expected) << c.e << " " << c.w;
 }
 

@@ -27,9 +27,9 @@ TEST(FontTest, FaceNamesMatchInstalledFamilies) {
     const char* face;
     const char* family;
   } cases[] = {
-      {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ 明朝", "IPAMincho"},  {"@ＭＳ 明朝", "IPAMincho"},
+      {"ＭＳ ゴシック", "IPAGothic"},    {"ＭＳ 明朝", "IPAMincho"}, {"@ＭＳ 明朝", "IPAMincho"},
       {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ms mincho", "IPAMincho"}, {"IPAMincho", "IPAMincho"},
-      {"存在しない書体", "IPAGothic"}, {"", "IPAGothic"},
+      {"存在しない書体", "IPAGothic"},   {"", "IPAGothic"},
   };
   for (const auto& c : cases) {
     auto f = Make(fonts, c.face);

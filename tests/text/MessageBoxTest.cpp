@@ -53,8 +53,9 @@ Event Mouse(Event::Type t, int x, int y) { return {t, 0, x, y}; }
 struct Fixture {
   FakeWindow window;
   std::vector<uint8_t> backdrop = std::vector<uint8_t>(kScreenWidth * kScreenHeight * 4, 200);
-  std::unique_ptr<InWindowMessageBox> box = CreateInWindowMessageBox(
-      window, [this] { return FrameView{backdrop.data(), kScreenWidth, kScreenHeight}; });
+  std::unique_ptr<InWindowMessageBox> box = CreateInWindowMessageBox(window, [this] {
+    return FrameView{backdrop.data(), kScreenWidth, kScreenHeight};
+  });
 };
 
 TEST(InWindowMessageBoxTest, KeysAnswer) {

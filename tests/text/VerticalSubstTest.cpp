@@ -30,7 +30,7 @@ struct Table {
 std::vector<uint8_t> MakeGsub(uint32_t tag) {
   Table t;
   t.U32(0x00010000);
-  t.U16(0);                     // script list (unused)
+  t.U16(0);                      // script list (unused)
   size_t featureOff = t.U16(0);  // patched
   size_t lookupOff = t.U16(0);
   // Feature list: one record.

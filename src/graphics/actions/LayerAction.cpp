@@ -13,9 +13,9 @@ namespace sce {
 
 namespace {
 
-constexpr const char* kActionNames[] = {"ACT_NORMAL", "ACT_ZOOM", "ACT_ZOOMR", "ACT_MOVE",
+constexpr const char* kActionNames[] = {"ACT_NORMAL",  "ACT_ZOOM",   "ACT_ZOOMR",   "ACT_MOVE",
                                         "ACT_MOVEROT", "ACT_MOVEIN", "ACT_MOVEOUT", "ACT_ROTE",
-                                        "ACT_DOKI", "ACT_KOKU", "ACT_BLUR", "ACT_RASTER"};
+                                        "ACT_DOKI",    "ACT_KOKU",   "ACT_BLUR",    "ACT_RASTER"};
 enum Action { kNormal, kZoom, kZoomR, kMove, kMoveRot, kMoveIn, kMoveOut, kRote, kDoki, kKoku, kBlur, kRaster };
 
 int ActionNumber(const char* name) {

@@ -20,8 +20,8 @@ int CountCharacters(std::string_view sjis) {
   return n;
 }
 
-int DrawGlyphs(CBmp& target, Font& font, std::string_view sjis, int penX, int dy, std::vector<Rect>* rects,
-               int originX, int originY) {
+int DrawGlyphs(CBmp& target, Font& font, std::string_view sjis, int penX, int dy, std::vector<Rect>* rects, int originX,
+               int originY) {
   const int ascent = font.Metrics().ascent;
   std::vector<uint32_t> buffer;
   CBlit blit;

@@ -86,8 +86,8 @@ void CLayerCombineAnime::Update() {
 }
 
 void CLayerCombineAnimeClock::SetParam(int tag, const std::string& prefix, int count, const int* durations,
-                                       bool elapsedMode, uint32_t background, uint32_t textColour,
-                                       uint32_t tickBase, uint32_t tickOffset) {
+                                       bool elapsedMode, uint32_t background, uint32_t textColour, uint32_t tickBase,
+                                       uint32_t tickOffset) {
   tag_ = tag;
   elapsed_ = elapsedMode;
   background_ = background;

@@ -58,13 +58,15 @@ bool CLayerText::BlendOnto(CLayer& target) const {
 }
 
 bool CLayerText::CopyOnto(CLayer& target) const {
-  return Place(*this, target,
-               [](CBlit& b, uint8_t* d, const uint8_t* s, const Rect& D, const Rect& S) { return b.Copy(d, s, D, S, S); });
+  return Place(*this, target, [](CBlit& b, uint8_t* d, const uint8_t* s, const Rect& D, const Rect& S) {
+    return b.Copy(d, s, D, S, S);
+  });
 }
 
 bool CLayerText::OverOnto(CLayer& target) const {
-  return Place(*this, target,
-               [](CBlit& b, uint8_t* d, const uint8_t* s, const Rect& D, const Rect& S) { return b.Over(d, s, D, S, S); });
+  return Place(*this, target, [](CBlit& b, uint8_t* d, const uint8_t* s, const Rect& D, const Rect& S) {
+    return b.Over(d, s, D, S, S);
+  });
 }
 
 }  // namespace sce

@@ -1,6 +1,8 @@
 // The drawing commands of the script language and their $save_layer records.
 // Arguments are read by token index: 0 the target, 1 the name, 2 the first
 // argument; Draw, Del and Clear read their transition from the end.
+#include "script/draw/DrawCommands.h"
+
 #include <cstdio>
 #include <string>
 
@@ -9,7 +11,6 @@
 #include "graphics/combine/LayerCombineAlpha.h"
 #include "graphics/text/LayerCombineText.h"
 #include "script/CommandTable.h"
-#include "script/draw/DrawCommands.h"
 #include "shell/Engine.h"
 
 namespace sce {
