@@ -103,7 +103,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (IsDoubleByteAt(a, i)) {
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      // Full-width Latin capitals (0x8260-0x8279) fold to their small letters (0x8281-0x829A).
+      auto trail = [](char lead, char t) {
+        uint8_t u = uint8_t(t);
+        return (uint8_t(lead) == 0x82 && u >= 0x60 && u <= 0x79) ? uint8_t(u + 0x21) : u;
+      };
+      if (a[i] != b[i] || trail(a[i], a[i + 1]) != trail(b[i], b[i + 1])) return false;
       ++i;
     } else if (Fold(a[i]) != Fold(b[i])) {
       return false;

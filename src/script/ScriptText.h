@@ -66,8 +66,8 @@ int CountChars(std::string_view text);
 int32_t LeadingInt(std::string_view text);
 std::string IntText(int32_t value);
 
-// Name comparison without regard to the case of ASCII letters; double-byte
-// characters compare exactly.
+// Name comparison without regard to the case of Latin letters, ASCII and
+// full-width; other double-byte characters compare exactly.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 }  // namespace sce

@@ -52,7 +52,8 @@ TEST(ScriptText, NumbersAndNames) {
   EXPECT_EQ(LeadingInt("99999999999"), INT32_MAX);
   EXPECT_EQ(LeadingInt("-99999999999"), INT32_MIN);
   EXPECT_TRUE(EqualsNoCase("PRINT", "print"));
-  EXPECT_FALSE(EqualsNoCase("\x82\x61", "\x82\x41"));  // trail bytes are not letters
+  EXPECT_FALSE(EqualsNoCase("\x83\x61", "\x83\x41"));  // trail bytes are not letters
+  EXPECT_TRUE(EqualsNoCase("\x82\x60x", "\x82\x81X"));  // full-width A and a
 }
 
 TEST(Substitution, ReplacesWholeNamesFromOneList) {
