@@ -195,6 +195,7 @@ void InWindowMessageBox::Render(const State& s) {
 MessageBoxAnswer InWindowMessageBox::Show(const std::string& captionSjis, const std::string& textSjis,
                                           MessageBoxKind kind) {
   if (!font_) font_ = platform_.Fonts().CreateFont({kFontHeight, false, false, Utf8ToSjis("ＭＳ ゴシック")});
+  quitRequested_ = false;
   State s;
   s.caption = captionSjis;
   s.kind = kind;

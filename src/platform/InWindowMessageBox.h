@@ -23,7 +23,7 @@ class InWindowMessageBox final : public MessageBoxPresenter {
 
   MessageBoxAnswer Show(const std::string& captionSjis, const std::string& textSjis, MessageBoxKind kind) override;
 
-  // True when the platform asked the process to end while a box was open; the
+  // True when the platform asked the process to end while the last box was open; the
   // box answered No (or OK) and the caller should then leave.
   bool QuitRequested() const { return quitRequested_; }
 

@@ -76,7 +76,7 @@ TEST(ClockTextTest, FrameText) {
   struct Case {
     const char* text;
     int count, ms;
-  } cases[] = {{"8:100", 8, 100}, {"2:500", 2, 500}, {"3", 3, 0}, {"0:50", 1, 50}, {"", 1, 0}, {"x:y", 1, 0}};
+  } cases[] = {{"8:100", 8, 100}, {"2:500", 2, 500}, {"3", 3, 0}, {"0:50", 1, 50}, {"", 1, 0}, {"x:y", 1, 0}, {"5000000:10", 999, 10}};
   for (const auto& c : cases) {
     FrameText f = ParseFrameText(c.text);
     EXPECT_EQ(f.count, c.count) << c.text;

@@ -27,6 +27,8 @@ FrameText ParseFrameText(std::string_view text) {
   FrameText f;
   f.count = std::atoi(s.c_str());
   if (f.count < 1) f.count = 1;
+  // Every frame is a file to look for; a damaged script cannot ask for millions.
+  if (f.count > kMaxFrames) f.count = kMaxFrames;
   if (size_t colon = s.find(':'); colon != std::string::npos) f.milliseconds = std::atoi(s.c_str() + colon + 1);
   if (f.milliseconds < 0) f.milliseconds = 0;
   return f;

@@ -16,8 +16,9 @@ namespace sce {
 std::string FormatClockText(bool elapsedMode, uint32_t tick, uint32_t tickBase, uint32_t tickOffset,
                             const LocalTime& now, int previousFrame);
 
-// "count:milliseconds", both parts decimal; a count below 1 counts as 1 and a
-// missing duration as 0.
+// "count:milliseconds", both parts decimal; a count below 1 counts as 1, one
+// above kMaxFrames as kMaxFrames, and a missing duration as 0.
+constexpr int kMaxFrames = 999;
 struct FrameText {
   int count = 1;
   int milliseconds = 0;
