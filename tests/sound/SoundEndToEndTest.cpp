@@ -171,5 +171,52 @@ TEST(SoundEndToEnd, ASoundInAPackPlaysLikeTheLooseFile) {
   EXPECT_TRUE(loose.left == packed.left);
 }
 
+TEST(SoundEndToEnd, SkippingDropsTheFadeIn) {
+  TempDir dir("snd_skip");
+  MakeGame(dir, "SetSysParam($sys_skip, 1);\nPlayBgm(./ogg/bgm/a.ogg, 2000);\n");
+  WriteBytes(dir / "game/ogg/bgm/a.ogg", Tone(0, 3.0));
+  Track t = RunAndListen(dir, 1000);
+  int start = t.Onset(t.left);
+  ASSERT_GE(start, 0);
+  EXPECT_NEAR(t.Level(t.left, start + 20), 1.0, 0.03) << "full level at once";
+}
+
+TEST(SoundEndToEnd, LoopingSoundsAreRememberedUntilStoppedWithoutKeep) {
+  TempDir dir("snd_remember");
+  MakeGame(dir,
+           "PlaySound(3, ./ogg/se/a.ogg, 1, 0);\nPlaySound(4, ./ogg/se/a.ogg, 1, 0);\n"
+           "PlaySound(12, ./ogg/se/b.ogg, 0, 0);\nStopSound(3, 0, 1);\nStopSound(4, 0);\n");
+  WriteBytes(dir / "game/ogg/se/a.ogg", Tone(0, 2.0));
+  WriteBytes(dir / "game/ogg/se/b.ogg", Tone(1, 0.5));
+  Track t = RunAndListen(dir, 1500);
+  std::string vars = ReadText(dir / "game.vars");
+  EXPECT_NE(vars.find("\n$save_sound03=./ogg/se/a.ogg\n"), std::string::npos) << vars;
+  EXPECT_EQ(vars.find("$save_sound04"), std::string::npos) << vars;
+  EXPECT_EQ(vars.find("$save_sound12"), std::string::npos) << "a one-shot sound is not remembered";
+  EXPECT_LT(t.Level(t.left, 300), 0.02) << "both looping sounds were stopped";
+  int shot = t.Onset(t.right);
+  ASSERT_GE(shot, 0);
+  EXPECT_NEAR(t.Level(t.right, shot + 100), 1.0, 0.03);
+  EXPECT_LT(t.Level(t.right, shot + 600), 0.02) << "the one-shot sound ended";
+}
+
+TEST(SoundEndToEnd, VoicesPlayOnTheChannelTheirNamePicks) {
+  TempDir dir("snd_voice");
+  MakeGame(dir,
+           "SetSysParam($sys_voice, 1);\nSetSysParam($sys_vsw2, 1);\nSetSysParam($sys_voice2, 5000);\n"
+           "SetSysParam($sys_vsw7, 0);\nSetSysParam($sys_voice7, 10000);\n"
+           "PlayVoice(./ogg/voice/BK_001.ogg);\nPlayVoice(./ogg/voice/zz_001.ogg);\n");
+  WriteText(dir / "game/sce.toml",
+            "[voice]\nkeys = [\"ak\", \"bk\", \"ck\", \"dk\", \"ek\", \"fk\"]\n"
+            "[system_voice]\ncharacters = [\"ak\", \"bk\", \"ck\", \"dk\", \"ek\", \"fk\"]\npurposes = [\"p9\", \"p11\"]\n");
+  WriteBytes(dir / "game/ogg/voice/bk_001.ogg", Tone(0, 1.0));
+  WriteBytes(dir / "game/ogg/voice/zz_001.ogg", Tone(1, 1.0));
+  Track t = RunAndListen(dir, 800);
+  int start = t.Onset(t.left);
+  ASSERT_GE(start, 0) << "channel 2 plays (its key is in the name, whatever its case)";
+  EXPECT_NEAR(t.Level(t.left, start + 100), 0.5, 0.03) << "at channel 2's volume";
+  EXPECT_LT(t.Level(t.right, start + 100), 0.02) << "channel 7 is switched off";
+}
+
 }  // namespace
 }  // namespace sce
