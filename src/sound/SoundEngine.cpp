@@ -52,7 +52,7 @@ void CEngine::SoundCreate() {
   // a file that is there but wrong is an authoring error worth a box.
   GameConfig config;
   if (!platform.Files().Exists("sce.toml")) {
-    platform.Diag().Note("sound: no sce.toml; voices use channel 7 and system voices are off");
+    if (options.verbose) platform.Diag().Note("sound: no sce.toml; voices use channel 7 and system voices are off");
     return;
   }
   bool ok = config.Load(platform.Files(), "sce.toml");

@@ -7,8 +7,9 @@ CDirectSound::~CDirectSound() { Release(); }
 bool CDirectSound::Create(sce::AudioSink* sink) {
   if (!sink || sink->SampleRate() <= 0) return false;
   auto mixer = std::make_unique<Mixer>(sink->SampleRate());
-  Release();
+  // A failure keeps the device there was; success replaces it.
   if (!sink->Start(mixer.get())) return false;
+  if (sink_ && sink_ != sink) sink_->Stop();
   sink_ = sink;
   mixer_ = std::move(mixer);
   return true;
