@@ -87,7 +87,11 @@ int CLzss::Decode(std::span<const uint8_t> source, uint8_t* out, size_t size) {
       } else if (distance == 1) {
         std::memset(dst, dst[-1], 18);
       } else {
-        for (size_t k = 0; k < length; ++k) dst[k] = src[k];
+        // A short period (2-7, such as a repeated pixel): the first 8 bytes
+        // one by one, then 8-byte moves from a whole number of periods back.
+        for (size_t k = 0; k < 8; ++k) dst[k] = src[k];
+        size_t step = distance * ((8 + distance - 1) / distance);
+        for (size_t k = 8; k < length; k += 8) std::memcpy(dst + k, dst + k - step, 8);
       }
       o += length;
     }
