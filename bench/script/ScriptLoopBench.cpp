@@ -70,11 +70,37 @@ void RunLoop(benchmark::State& state, int globals, int systemVars) {
   fs::remove_all(dir);
 }
 
+// The interpreter alone: read, parse and execute, no frame work between statements.
+void RunInterpreter(benchmark::State& state, int globals, int systemVars) {
+  fs::path previous = fs::current_path();
+  fs::path dir = MakeGame(globals, systemVars);
+  fs::current_path(dir);
+  {
+    sce::HeadlessPlatform platform(sce::HeadlessOptions{});
+    sce::CEngine engine(platform, sce::EngineOptions{});
+    engine.RunFirstStart();
+    engine.LoadInitialGlobals("./dat/game.dat");
+    engine.ResetNesting();
+    engine.CallFunction("Title");
+    for (auto _ : state) {
+      if (!engine.ReadStatement()) state.SkipWithError("the script ended");
+      engine.RunCurrentStatement();
+    }
+    state.counters["statements/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  }
+  fs::current_path(previous);
+  fs::remove_all(dir);
+}
+
 void BM_ScriptLoop(benchmark::State& state) { RunLoop(state, 0, 0); }
+void BM_InterpreterOnly(benchmark::State& state) { RunInterpreter(state, 0, 0); }
+void BM_InterpreterOnlyWithVariables(benchmark::State& state) { RunInterpreter(state, 50, 20); }
 void BM_ScriptLoopWithVariables(benchmark::State& state) { RunLoop(state, 50, 20); }
 
 BENCHMARK(BM_ScriptLoop);
 BENCHMARK(BM_ScriptLoopWithVariables);
+BENCHMARK(BM_InterpreterOnly);
+BENCHMARK(BM_InterpreterOnlyWithVariables);
 
 }  // namespace
 

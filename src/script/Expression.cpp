@@ -1,5 +1,8 @@
 #include "script/Expression.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "script/ScriptText.h"
@@ -180,39 +183,82 @@ int32_t EvalFlat(std::string_view t, ExprSink* sink) {
   return value;
 }
 
-int32_t EvalExpression(std::string_view text, ExprSink* sink) {
-  std::string buf(text);
-  StripBlanks(buf);
-  bool cut = false;
-  auto limit = [&] {
-    if (buf.size() > kExpressionLimit) {
-      buf.resize(kExpressionLimit);
-      cut = true;
+namespace {
+
+// The 260-byte work buffer of the evaluator, on the stack: the expression
+// without its blanks, rewritten in place as groups are evaluated.
+class WorkBuffer {
+ public:
+  // Copies text without blanks (as StripBlanks); false when it did not fit.
+  bool Fill(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+      if (IsDoubleByteAt(text, i)) {
+        if (!Put(text.substr(i, 2))) return false;
+        i += 2;
+      } else if (text[i] == '"') {
+        ++i;
+        for (; i < text.size() && text[i] != '"'; ++i)
+          if (!Put(text.substr(i, 1))) return false;
+        if (i < text.size()) ++i;
+      } else if (!IsBlank(text[i])) {
+        if (!Put(text.substr(i++, 1))) return false;
+      } else {
+        ++i;
+      }
     }
-  };
-  limit();
-  if (cut) Report(sink, ExprMessage::kTooLong);
+    return true;
+  }
+  std::string_view View() const { return std::string_view(data_, length_); }
+  // Replaces n bytes at pos by value; the tail is cut when it no longer fits.
+  void Replace(size_t pos, size_t n, int32_t value) {
+    char digits[16];
+    size_t count = size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    size_t tail = length_ - pos - n;
+    size_t newLength = std::min(pos + count + tail, kExpressionLimit);
+    size_t keptTail = newLength > pos + count ? newLength - pos - count : 0;
+    std::memmove(data_ + pos + count, data_ + pos + n, std::min(tail, keptTail));
+    std::memcpy(data_ + pos, digits, std::min(count, kExpressionLimit - pos));
+    length_ = newLength;
+  }
+
+ private:
+  bool Put(std::string_view bytes) {
+    if (length_ + bytes.size() > kExpressionLimit) return false;
+    std::memcpy(data_ + length_, bytes.data(), bytes.size());
+    length_ += bytes.size();
+    return true;
+  }
+  char data_[kExpressionLimit + 1];
+  size_t length_ = 0;
+};
+
+}  // namespace
+
+int32_t EvalExpression(std::string_view text, ExprSink* sink) {
+  WorkBuffer buf;
+  if (!buf.Fill(text)) Report(sink, ExprMessage::kTooLong);
   for (;;) {
-    size_t open = buf.rfind('(');
-    size_t q = open == std::string::npos ? 0 : open + 1;
-    size_t close = buf.find(')', q);
-    if (close != std::string::npos) {
-      int32_t v = EvalFlat(std::string_view(buf).substr(q, close - q), sink);
+    std::string_view t = buf.View();
+    size_t open = t.rfind('(');
+    size_t q = open == std::string_view::npos ? 0 : open + 1;
+    size_t close = t.find(')', q);
+    if (close != std::string_view::npos) {
+      int32_t v = EvalFlat(t.substr(q, close - q), sink);
       // A ')' with no '(' before it closes a group that starts at the beginning.
-      size_t from = open == std::string::npos ? 0 : open;
-      buf.replace(from, close + 1 - from, IntText(v));
+      size_t from = open == std::string_view::npos ? 0 : open;
+      buf.Replace(from, close + 1 - from, v);
     } else {
       size_t begin, end;
-      std::string_view rest = std::string_view(buf).substr(q);
+      std::string_view rest = t.substr(q);
       if (!FindGroup(rest, begin, end)) break;
       int32_t v = EvalFlat(rest.substr(begin, end - begin), sink);
-      buf.replace(q + begin, end - begin, IntText(v));
+      buf.Replace(q + begin, end - begin, v);
     }
-    limit();
   }
-  size_t open = buf.rfind('(');
-  size_t q = open == std::string::npos ? 0 : open + 1;
-  return EvalFlat(std::string_view(buf).substr(q), sink);
+  std::string_view t = buf.View();
+  size_t open = t.rfind('(');
+  size_t q = open == std::string_view::npos ? 0 : open + 1;
+  return EvalFlat(t.substr(q), sink);
 }
 
 }  // namespace sce

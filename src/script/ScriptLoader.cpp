@@ -31,14 +31,20 @@ bool ExtensionContains(std::string_view path, std::string_view pattern) {
 
 constexpr size_t kCachedScripts = 16;
 
-// Size and modification time of a file, or false.
+// Size and modification time of a file, or false. The path as written is
+// tried first; only a path that needs the case-insensitive lookup pays for it.
 bool FileStamp(FileSystem& files, const std::string& path, int64_t& size, int64_t& modified) {
-  auto host = files.Resolve(path);
-  if (!host) return false;
   std::error_code ec;
-  auto bytes = std::filesystem::file_size(*host, ec);
-  if (ec) return false;
-  auto time = std::filesystem::last_write_time(*host, ec);
+  std::filesystem::path host = path;
+  auto time = std::filesystem::last_write_time(host, ec);
+  if (ec) {
+    auto resolved = files.Resolve(path);
+    if (!resolved) return false;
+    host = *resolved;
+    time = std::filesystem::last_write_time(host, ec);
+    if (ec) return false;
+  }
+  auto bytes = std::filesystem::file_size(host, ec);
   if (ec) return false;
   size = int64_t(bytes);
   modified = int64_t(time.time_since_epoch().count());
@@ -173,7 +179,9 @@ void CEngine::ParseStatement(const std::string& text) {
   st.flags &= stmt::kTerminators;
   if (text.empty()) return;
 
-  std::string s = text;
+  // The statement is cut up in a buffer kept from one statement to the next.
+  std::string& s = st.parseBuffer;
+  s.assign(text);
   std::string target;
   if (s[0] == '$') {
     st.flags |= stmt::kAssignment | stmt::kDollar;
@@ -213,7 +221,8 @@ void CEngine::ParseStatement(const std::string& text) {
   st.tokens.push_back(std::move(name));
   if (paren == std::string::npos) return;
 
-  std::string rest = s.substr(paren + 1);
+  std::string& rest = s;
+  rest.erase(0, paren + 1);
   if (isPrint)
     ReplaceText("\r\n", "/n", rest);
   else
@@ -227,9 +236,9 @@ void CEngine::ParseStatement(const std::string& text) {
     st.tokens.emplace_back(rest, from, comma - from);
     from = comma + 1;
   }
-  std::string last = rest.substr(from);
-  if (!last.empty() && last.back() == ')') last.pop_back();
-  st.tokens.push_back(std::move(last));
+  size_t end = rest.size();
+  if (end > from && rest[end - 1] == ')') --end;
+  st.tokens.emplace_back(rest, from, end - from);
 }
 
 namespace {

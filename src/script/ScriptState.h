@@ -42,6 +42,7 @@ struct ScriptState {
   // command or keyword name, then the arguments. Empty for an empty statement.
   std::vector<std::string> tokens;
   bool hasTarget = false;
+  std::string parseBuffer;  // the parser's work text, kept to spare an allocation per statement
   uint32_t flags = 0;
   int depth = 0;
   int executing = 0;  // statements being executed (a command may run a line of its own)
