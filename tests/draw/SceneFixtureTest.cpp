@@ -154,6 +154,10 @@ TEST_F(SceneFixture, StagedScene) {
   // Nodding: the whole picture lower, black above.
   EXPECT_EQ(Shot("nod", 400, 2), 0u);
   EXPECT_EQ(Shot("end", 400, 2), kBigShown);
+  EXPECT_EQ(Shot("end", 149, 300), kRoom);
+  EXPECT_EQ(Shot("end", 150, 300), kBigShown);
+  EXPECT_EQ(Shot("end", 617, 599), kBigShown);
+  EXPECT_EQ(Shot("end", 618, 300), kRoom);
   EXPECT_EQ(Shot("end", 50, 2), kRoom);
 
   EXPECT_TRUE(HasVar("$save_layer00=AddLayer(0,./gfb/bg/room.gfb,0,0,0,0,0,DRAW_NORMAL)")) << vars_;

@@ -26,7 +26,7 @@ int ActionNumber(const char* name) {
   return -1;
 }
 
-// Timer i of a combine gets the next task id, the flags, and joins the task list started.
+// Timer i of a combine, given the next task id; null when the combine has none.
 std::shared_ptr<CTimer> Register(CEngine& e, CLayerCombine* c, int i) {
   std::shared_ptr<CTimer> t = c ? c->Timer(i) : nullptr;
   if (!t) return nullptr;
