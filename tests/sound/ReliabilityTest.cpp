@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -128,6 +129,81 @@ TEST(Reliability, DamagedFilesPlayNothingAndBreakNothing) {
     }
   }
   EXPECT_TRUE(sound.LoadAndPlay(9, "./ogg/lying.wav", false, false)) << "a lying data size plays what is there";
+}
+
+// Renders in 10 ms blocks at ten times real time on its own thread, keeping
+// what it rendered.
+class PacedSink : public AudioSink {
+ public:
+  ~PacedSink() override { Stop(); }
+  int SampleRate() const override { return 44100; }
+  bool Start(AudioSource* source) override {
+    running_ = true;
+    thread_ = std::thread([this, source] {
+      std::vector<int16_t> block(2 * 441);
+      while (running_) {
+        source->RenderAudio(block.data(), 441);
+        {
+          std::lock_guard lock(mutex_);
+          pcm_.insert(pcm_.end(), block.begin(), block.end());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    return true;
+  }
+  void Stop() override {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+  }
+  size_t Frames() {
+    std::lock_guard lock(mutex_);
+    return pcm_.size() / 2;
+  }
+  std::vector<int16_t> Pcm() {
+    std::lock_guard lock(mutex_);
+    return pcm_;
+  }
+
+ private:
+  std::atomic<bool> running_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<int16_t> pcm_;
+};
+
+TEST(Reliability, StreamedSoundComesOutWholeAndInOrder) {
+  // Every frame distinct, so a segment refilled late, twice or in the wrong place shows.
+  GameDir dir;
+  WavSpec s;
+  const uint32_t frames = 44100 * 4;
+  auto value = [](uint32_t f, int c) { return int16_t((int32_t(f * 7 + c * 5000) % 60000) - 30000); };
+  std::vector<uint8_t> pcm;
+  for (uint32_t f = 0; f < frames; ++f)
+    for (int c = 0; c < 2; ++c) Put16(pcm, uint16_t(value(f, c)));
+  dir.Write("ramp.wav", MakeWav(s, pcm));
+  FileSystem fs;
+  PacedSink sink;
+  CDirectSound device;
+  ASSERT_TRUE(device.Create(&sink));
+  auto wav = std::make_shared<CPlainWavFileReader>(fs);
+  ASSERT_TRUE(wav->Open("ramp.wav"));
+  CStreamSoundBuffer buffer;
+  ASSERT_TRUE(buffer.Create(device, wav));
+  size_t startFrame = sink.Frames();
+  ASSERT_TRUE(buffer.Play(false));
+  for (int i = 0; i < 5000 && buffer.IsPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(buffer.IsPlaying()) << "the stream ended by itself";
+  sink.Stop();
+  auto out = sink.Pcm();
+  // Where the sound starts in the output: the first frame equal to the source's first.
+  size_t at = startFrame;
+  while (at < out.size() / 2 && std::abs(out[2 * at + 1] - value(0, 1)) > 1) ++at;
+  ASSERT_LT(at + frames, out.size() / 2);
+  int bad = 0;
+  for (uint32_t f = 0; f < frames; ++f)
+    for (int c = 0; c < 2; ++c) bad += std::abs(out[2 * (at + f) + size_t(c)] - value(f, c)) > 1;
+  EXPECT_EQ(bad, 0);
 }
 
 }  // namespace
