@@ -3,126 +3,14 @@
 // screen, letterboxed), and the window manager's close request brings up the
 // quit question, answered once No with the keyboard and then Yes with the
 // mouse, after which the process ends with exit code 0.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <optional>
-#include <sstream>
-#include <thread>
+#include <algorithm>
 
-#include "graphics/image/Gfb.h"
-#include "platform/FileSystem.h"
-#include "support/TestSupport.h"
+#include "sdl/XDesktop.h"
 
-namespace sce {
+namespace sce::xtest {
 namespace {
-
-using namespace std::chrono_literals;
-
-std::string FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    std::string candidate = dir + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-// Starts a program found on PATH; its output goes to /dev/null unless a pipe
-// for standard output is given.
-pid_t Spawn(const std::vector<std::string>& args, int stdoutFd = -1, int keepFd = -1) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(stdoutFd >= 0 ? stdoutFd : null, 1);
-    dup2(null, 2);
-    for (int fd = 3; fd < 256; ++fd)
-      if (fd != keepFd) ::close(fd);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// Runs a program to its end; its standard output, or nothing when it failed.
-std::optional<std::string> Output(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
-  pid_t pid = Spawn(args, fds[1]);
-  ::close(fds[1]);
-  std::string out;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-  ::close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
-}
-
-bool Succeeds(const std::vector<std::string>& args) { return Output(args).has_value(); }
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return done();
-}
-
-// Kills what it started, in reverse order, whatever the test's outcome.
-class Processes {
- public:
-  ~Processes() {
-    for (auto it = pids_.rbegin(); it != pids_.rend(); ++it) {
-      if (*it <= 0) continue;
-      kill(*it, SIGKILL);
-      waitpid(*it, nullptr, 0);
-    }
-  }
-  void Add(pid_t pid) { pids_.push_back(pid); }
-  // Forgets a process that has already been reaped.
-  void Reaped(pid_t pid) {
-    for (auto& p : pids_)
-      if (p == pid) p = 0;
-  }
-
- private:
-  std::vector<pid_t> pids_;
-};
-
-// A virtual X server on a display it picks itself, so that runs in parallel
-// do not collide.
-bool StartXServer(Processes& procs, std::string& display) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  pid_t pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                    -1, fds[1]);
-  ::close(fds[1]);
-  procs.Add(pid);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  char c;
-  while (poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  ::close(fds[0]);
-  if (number.empty()) return false;
-  display = ":" + number;
-  return true;
-}
 
 struct Image {
   int width = 0, height = 0;
@@ -191,33 +79,19 @@ TEST(SdlWindowSmoke, RealWindowTakesInputAndClosesThroughTheQuitQuestion) {
   for (const char* tool : {"openbox", "wmctrl", "xdotool", "import"})
     ASSERT_FALSE(FindProgram(tool).empty()) << tool << " is missing: run tools/install-deps";
 
+  ASSERT_EQ(::access(test::SceBinary().c_str(), X_OK), 0) << test::SceBinary() << " is not built";
   Processes procs;
-  std::string display;
-  ASSERT_TRUE(StartXServer(procs, display)) << "Xvfb did not start";
-  setenv("DISPLAY", display.c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  procs.Add(Spawn({"openbox", "--sm-disable"}));
-  ASSERT_TRUE(WaitFor([] { return Succeeds({"wmctrl", "-m"}); })) << "the window manager did not start";
+  std::string failure = StartDesktop(procs);
+  ASSERT_TRUE(failure.empty()) << failure;
 
   test::TempDir dir("sdl_smoke");
   // A game that waits for the player forever: a black window.
-  test::WriteText(dir / "game/system.sce", "SetSysParam(\"$sys_scriptfolder\", \"./sce\");\n");
-  test::WriteText(dir / "game/sce/start.sce", "Title()\n{\n\tSetPageHook();\n}\n");
-  // The background every game starts on.
-  std::filesystem::create_directories(dir / "game/gfb/bg");
-  CGfb black;
-  ASSERT_TRUE(black.Create(800, 600));
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) black.SetPixel(x, y, 0xFF000000u);
-  FileSystem fs;
-  ASSERT_EQ(black.Save(fs, dir / "game/gfb/bg/black.gfb"), 1);
+  ASSERT_TRUE(WriteFixtureGame(dir, "\tSetPageHook();\n"));
   const std::string log = dir / "log.txt", shot = dir / "shot.ppm";
   pid_t sce = Spawn({test::SceBinary(), "--game", dir / "game", "--log", log});
   procs.Add(sce);
-
-  auto found = Output({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^sce$"});
-  ASSERT_TRUE(found && !found->empty()) << "no window titled sce appeared";
-  const std::string window = found->substr(0, found->find('\n'));
+  const std::string window = WaitForGameWindow();
+  ASSERT_FALSE(window.empty()) << "no window titled sce appeared";
 
   std::optional<Image> img;
   ASSERT_TRUE(WaitFor([&] { return (img = CaptureWindow(window, shot)) && AllBlack(*img); }));
@@ -260,4 +134,4 @@ TEST(SdlWindowSmoke, RealWindowTakesInputAndClosesThroughTheQuitQuestion) {
 }
 
 }  // namespace
-}  // namespace sce
+}  // namespace sce::xtest
