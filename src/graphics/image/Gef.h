@@ -15,6 +15,7 @@ class CGef : public CBmp {
  public:
   static constexpr size_t kHeaderSize = 4 + 40;
 
+  using CBmp::Load;
   int Load(ByteSource& in) override;
   int Save(FileSystem& fs, std::string_view path) override;
 

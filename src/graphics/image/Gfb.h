@@ -15,6 +15,7 @@ class CGfb : public CBmp {
  public:
   static constexpr size_t kHeaderSize = 64;
 
+  using CBmp::Load;
   int Load(ByteSource& in) override;
   int Save(FileSystem& fs, std::string_view path) override;
 

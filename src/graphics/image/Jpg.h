@@ -16,6 +16,7 @@ class CJpg : public CBmp {
   static constexpr uint64_t kFreePixels = uint64_t{1} << 22;
   static constexpr uint64_t kMaxPixelsPerByte = 1024;
 
+  using CBmp::Load;
   int Load(ByteSource& in) override;
 
   // The library's message for the last failed load ("" after a success).

@@ -287,6 +287,27 @@ TEST_F(ImageFiles, SaveAndLoadBackThroughTheFactoryInEveryFormat) {
   EXPECT_EQ(std::filesystem::file_size(dir / "p.gef"), 44u + 16);
 }
 
+TEST_F(ImageFiles, LoadsFromAnOpenFileAtItsPosition) {
+  CGfb picture;
+  ASSERT_TRUE(picture.Create(5, 3));
+  test::Bands(picture);
+  std::vector<uint8_t> file(100, 0xEE);  // something before the picture, as in a save file
+  std::vector<uint8_t> gfb;
+  ASSERT_TRUE(picture.Encode(gfb));
+  file.insert(file.end(), gfb.begin(), gfb.end());
+  Write("embedded.dat", file);
+  FileReader reader;
+  ASSERT_TRUE(reader.Open(fs, dir / "embedded.dat"));
+  ASSERT_TRUE(reader.Seek(100));
+  CGfb back;
+  ASSERT_EQ(back.Load(reader), 1);
+  EXPECT_TRUE(SamePixels(back, picture));
+  // From one byte further on the header is wrong and nothing loads.
+  ASSERT_TRUE(reader.Seek(101));
+  EXPECT_EQ(back.Load(reader), 0);
+  EXPECT_TRUE(back.IsEmpty());
+}
+
 TEST_F(ImageFiles, ExtensionsChooseTheClassCaseSensitively) {
   EXPECT_EQ(ImageFormatOf("a/b.bmp"), ImageFormat::Bmp);
   EXPECT_EQ(ImageFormatOf("x.gef"), ImageFormat::Gef);
