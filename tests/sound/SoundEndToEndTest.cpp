@@ -218,5 +218,26 @@ TEST(SoundEndToEnd, VoicesPlayOnTheChannelTheirNamePicks) {
   EXPECT_LT(t.Level(t.right, start + 100), 0.02) << "channel 7 is switched off";
 }
 
+TEST(SoundEndToEnd, TestSoundLoopsWithoutRememberingAndSystemVoicesUseChannelSeven) {
+  TempDir dir("snd_test");
+  MakeGame(dir,
+           "SetSysParam($sys_voice, 1);\nSetSysParam($sys_vsw7, 1);\nSetSysParam($sys_voice7, 10000);\n"
+           "TestSound($sys_effvol, ./ogg/se/a.ogg);\nPlaySystemVoice(9);\n");
+  WriteText(dir / "game/sce.toml",
+            "[voice]\nkeys = [\"ak\", \"bk\", \"ck\", \"dk\", \"ek\", \"fk\"]\n"
+            "[system_voice]\ncharacters = [\"s0\", \"s1\", \"s2\", \"s3\", \"s4\", \"s5\"]\npurposes = [\"p9\", \"p11\"]\n");
+  WriteBytes(dir / "game/ogg/se/a.ogg", Tone(0, 0.3));
+  for (int c = 0; c < 6; ++c) WriteBytes(dir / ("game/ogg/etc/s" + std::to_string(c) + "_p9.ogg"), Tone(1, 0.5));
+  Track t = RunAndListen(dir, 1500);
+  int start = t.Onset(t.left);
+  ASSERT_GE(start, 0);
+  EXPECT_NEAR(t.Level(t.left, start + 1000), 1.0, 0.03) << "a 0.3 s sample still sounds: it loops";
+  int voice = t.Onset(t.right);
+  ASSERT_GE(voice, 0) << "one of the characters' voices for purpose 9";
+  EXPECT_NEAR(t.Level(t.right, voice + 100), 1.0, 0.03);
+  EXPECT_LT(t.Level(t.right, voice + 700), 0.02) << "played once";
+  EXPECT_EQ(ReadText(dir / "game.vars").find("$save_sound"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sce

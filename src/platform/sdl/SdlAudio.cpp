@@ -19,7 +19,7 @@ constexpr int kFrames = 512;
 
 SdlAudio::SdlAudio(Diagnostics& diag) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    diag.Note(std::string("audio: no audio subsystem: ") + SDL_GetError());
+    if (diag.Verbose()) diag.Note(std::string("audio: no audio subsystem: ") + SDL_GetError());
     return;
   }
   subsystem_ = true;
@@ -38,7 +38,7 @@ SdlAudio::SdlAudio(Diagnostics& diag) {
   device_ = SDL_OpenAudioDevice(name, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0 && name) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    diag.Note(std::string("audio: cannot open the audio device: ") + SDL_GetError());
+    if (diag.Verbose()) diag.Note(std::string("audio: cannot open the audio device: ") + SDL_GetError());
   } else {
     rate_ = have.freq;
     if (diag.Verbose())
