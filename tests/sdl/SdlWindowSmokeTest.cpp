@@ -1,8 +1,9 @@
 // The real window on a virtual X server with a window manager: the binary
 // opens its 800 x 600 window, takes a click and a key (F4 switches to full
-// screen, letterboxed), and the window manager's close request brings up the
-// quit question, answered once No with the keyboard and then Yes with the
-// mouse, after which the process ends with exit code 0.
+// screen, letterboxed, and back), and the window manager's close request
+// brings up the quit question, answered once No with the keyboard and then
+// Yes with the mouse on the scaled picture, after which the process ends
+// with exit code 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +120,13 @@ TEST(SdlWindowSmoke, RealWindowTakesInputAndClosesThroughTheQuitQuestion) {
       << test::ReadText(log);
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(Running(sce)) << "answering No must keep the game running";
+
+  // F4 goes back to the 800 x 600 window, and again to full screen.
+  ASSERT_TRUE(Succeeds({"xdotool", "key", "--window", window, "F4"}));
+  EXPECT_TRUE(WaitFor([&] { return (img = CaptureWindow(window, shot)) && img->width == 800 && img->height == 600; }))
+      << "F4 did not leave full screen";
+  ASSERT_TRUE(Succeeds({"xdotool", "key", "--window", window, "F4"}));
+  EXPECT_TRUE(WaitFor([&] { return (img = CaptureWindow(window, shot)) && img->width == 1280 && AllBlack(*img); }));
 
   // Asked again and answered Yes with the mouse: the process ends with 0.
   ASSERT_TRUE(Succeeds({"wmctrl", "-i", "-c", window}));

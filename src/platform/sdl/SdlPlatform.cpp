@@ -402,6 +402,8 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options) {
   // The engine alone decides when to end: closing the last window must not
   // turn into a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A game that waits hours for a click is no reason to keep the screen awake.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (options.verbose) SDL_LogSetAllPriority(SDL_LOG_PRIORITY_INFO);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     fprintf(stderr, "sce: cannot open the display: %s\n", SDL_GetError());
