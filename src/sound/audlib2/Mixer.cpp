@@ -88,6 +88,8 @@ bool MixerBuffer::Unlock() {
     if (lockBytes_ > first) std::memcpy(data_.data(), scratch_.data() + first, lockBytes_ - first);
   }
   locked_ = false;
+  // A whole sound locked once (a static buffer) would otherwise be held twice.
+  if (scratch_.size() > (1u << 18)) scratch_ = std::vector<uint8_t>();
   return true;
 }
 
