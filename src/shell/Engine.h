@@ -137,7 +137,8 @@ class CEngine {
   int EvalInt(const std::string& text);  // hex literal, or system substitution and evaluation
   int EvalExpression(const std::string& text);  // with the evaluator's message boxes
 
-  // Interpreter.
+  // Interpreter. Commands, the Print statement and the hook every `call`
+  // passes through are registered in script.commands (script/CommandTable.h).
   void ExecuteStatement();
   bool PushLevel(bool newFunction);  // false (after the warning box) at the last level
   void PopLevel();
