@@ -122,6 +122,15 @@ TEST_F(FixtureGame, FirstStartSecondStartAndRebuild) {
   EXPECT_TRUE(Has(third, "$g=10")) << third;  // the initial globals file is kept
 }
 
+TEST_F(FixtureGame, DuplicateFunctionEndsTheRunWithMinusOne) {
+  WriteText(dir_ / "game/scr/again.sce", "Title(){\r\n}\r\n");
+  auto r = test::RunProgram({test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "1000", "--log",
+                             dir_ / "dup.log"});
+  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_NE(ReadText(dir_ / "dup.log").find("同名の関数が存在します"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "game/dat_c/system.dat"));  // nothing is saved
+}
+
 TEST_F(FixtureGame, DamagedSystemDataDoesNotStopTheGame) {
   WriteText(dir_ / "game/dat_c/system.dat", std::string("ARGS    \xff\xff\xff\x7f", 12));
   std::string dump = Run("damaged");
