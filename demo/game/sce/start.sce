@@ -1,4 +1,0 @@
-// The title: for now the sample game waits on a black screen.
-Title()
-{
-}
