@@ -34,5 +34,9 @@ function(sce_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SCE_BINARY_DIR=${CMAKE_BINARY_DIR};SCE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "SCE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # A list cannot pass through the discovered tests' ENVIRONMENT, so the source
+  # directory reaches the tests as a definition.
+  target_compile_definitions(${name} PRIVATE SCE_SOURCE_DIR_PATH="${CMAKE_SOURCE_DIR}"
+                                             SCE_BINARY_DIR_PATH="${CMAKE_BINARY_DIR}")
 endfunction()

@@ -47,7 +47,19 @@ inline std::string ReadText(const std::string& path) {
 
 inline std::string BinaryDir() {
   const char* d = std::getenv("SCE_BINARY_DIR");
+#ifdef SCE_BINARY_DIR_PATH
+  if (!d) d = SCE_BINARY_DIR_PATH;
+#endif
   return d ? d : ".";
+}
+
+inline std::string SourceDir() {
+#ifdef SCE_SOURCE_DIR_PATH
+  return SCE_SOURCE_DIR_PATH;
+#else
+  const char* d = std::getenv("SCE_SOURCE_DIR");
+  return d ? d : ".";
+#endif
 }
 
 inline std::string SceBinary() { return BinaryDir() + "/sce"; }
