@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/SdlPlatform.h"
 #include "sdl/XDesktop.h"
 
 namespace sce::xtest {
@@ -139,6 +140,53 @@ TEST(SdlWindowSmoke, RealWindowTakesInputAndClosesThroughTheQuitQuestion) {
   procs.Reaped(sce);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   EXPECT_NE(test::ReadText(log).find(question + "yes\n"), std::string::npos) << test::ReadText(log);
+}
+
+// The backend itself on the X server: keys and buttons held down with the X
+// test extension are seen by IsKeyDown, as the engine asks for Ctrl (skip
+// while held) and the left button (dragging a bar).
+TEST(SdlWindowSmoke, HeldCtrlAndLeftButtonAreSeen) {
+  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  Processes procs;
+  std::string failure = StartDesktop(procs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::unique_ptr<Platform> platform = CreateSdlPlatform(SdlOptions{});
+  ASSERT_TRUE(platform);
+  ASSERT_TRUE(platform->CreateMainWindow("held"));
+  std::vector<Event> events;
+  auto pump = [&] {
+    platform->BeginPump();
+    for (Event e; platform->PollEvent(e);) events.push_back(e);
+  };
+  std::string window;
+  ASSERT_TRUE(WaitFor([&] {
+    pump();
+    auto found = Output({"xdotool", "search", "--onlyvisible", "--name", "^held$"});
+    if (found && !found->empty()) window = found->substr(0, found->find('\n'));
+    return !window.empty();
+  }));
+  ASSERT_TRUE(Succeeds({"xdotool", "windowactivate", "--sync", window}));
+  ASSERT_TRUE(WaitFor([&] { return pump(), platform->IsForeground(); })) << "the window never got the focus";
+
+  EXPECT_FALSE(platform->IsKeyDown(vk::kControl));
+  ASSERT_TRUE(Succeeds({"xdotool", "keydown", "ctrl"}));
+  EXPECT_TRUE(WaitFor([&] { return pump(), platform->IsKeyDown(vk::kControl); }));
+  EXPECT_FALSE(platform->IsKeyDown('A'));
+  ASSERT_TRUE(Succeeds({"xdotool", "keyup", "ctrl"}));
+  EXPECT_TRUE(WaitFor([&] { return pump(), !platform->IsKeyDown(vk::kControl); }));
+
+  ASSERT_TRUE(Succeeds({"xdotool", "mousemove", "--window", window, "120", "80", "mousedown", "1"}));
+  EXPECT_TRUE(WaitFor([&] { return pump(), platform->IsKeyDown(vk::kLButton); }));
+  ASSERT_TRUE(Succeeds({"xdotool", "mouseup", "1"}));
+  EXPECT_TRUE(WaitFor([&] { return pump(), !platform->IsKeyDown(vk::kLButton); }));
+  auto down =
+      std::find_if(events.begin(), events.end(), [](const Event& e) { return e.type == Event::Type::LButtonDown; });
+  ASSERT_NE(down, events.end());
+  EXPECT_EQ(down->x, 120);
+  EXPECT_EQ(down->y, 80);
+  platform.reset();
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace
