@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sound/SoundFixtures.h"  // tests/sound: the WAV and Ogg generators
 #include "platform/FileSystem.h"
+#include "sound/SoundFixtures.h"  // tests/sound: the WAV and Ogg generators
 #include "sound/audlib2/OggFileReader.h"
 #include "sound/audlib2/PlainWavFileReader.h"
 #include "sound/audlib2/StreamSoundBuffer.h"
@@ -43,8 +43,8 @@ const std::string& WavFile() {
   static const std::string path = [] {
     sce::test::WavSpec s;
     return TempFile("mix.wav", sce::test::MakeWav(s, sce::test::Pcm(s, 44100 * 5, [](uint32_t f, int c) {
-                      return sce::test::Sine(f, c ? 330 : 440, 44100, 0.2);
-                    })));
+                                                    return sce::test::Sine(f, c ? 330 : 440, 44100, 0.2);
+                                                  })));
   }();
   return path;
 }

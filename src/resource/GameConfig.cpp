@@ -45,9 +45,7 @@ bool GameConfig::Load(FileSystem& fs, std::string_view path) {
   return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
 }
 
-bool GameConfig::Has(std::string_view key) const {
-  return root_ && static_cast<bool>(root_->table.at_path(key));
-}
+bool GameConfig::Has(std::string_view key) const { return root_ && static_cast<bool>(root_->table.at_path(key)); }
 
 const void* GameConfig::Node(std::string_view key) {
   const toml::node* node = root_ ? root_->table.at_path(key).node() : nullptr;

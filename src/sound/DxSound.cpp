@@ -41,9 +41,7 @@ void CDxSound::StopAll() {
   for (int i = Count() - 1; i >= 0; --i) RemoveAt(i);
 }
 
-bool CDxSound::IsLoopingAt(int index) {
-  return index >= 0 && index < Count() && buffers_[size_t(index)]->IsLooping();
-}
+bool CDxSound::IsLoopingAt(int index) { return index >= 0 && index < Count() && buffers_[size_t(index)]->IsLooping(); }
 
 std::string CDxSound::ResolveSoundPath(const std::string& path) {
   if (path.compare(0, 5, "./ogg") == 0 && FileExists(platform_.Files(), "./oggl")) return "./oggl" + path.substr(5);

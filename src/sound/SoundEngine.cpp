@@ -140,8 +140,7 @@ void CEngine::ChangeSoundVol(const char* name, int value) {
     std::string_view varName = e.Name();
     if (!StartsWithNoCase(varName, kSaveSound)) continue;
     const char* path = e.Value();
-    remembered.emplace_back(std::atoi(std::string(varName.substr(std::strlen(kSaveSound))).c_str()),
-                            path ? path : "");
+    remembered.emplace_back(std::atoi(std::string(varName.substr(std::strlen(kSaveSound))).c_str()), path ? path : "");
   }
   for (const auto& [key, path] : remembered) {
     if (sound.IsChannelPlaying(key)) {

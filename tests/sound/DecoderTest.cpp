@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/FileSystem.h"
 #include "SoundFixtures.h"
 #include "SoundTestPlatform.h"
+#include "platform/FileSystem.h"
 #include "sound/audlib2/OggFileReader.h"
 #include "sound/audlib2/PlainWavFileReader.h"
 
@@ -36,8 +36,12 @@ TEST(PlainWav, OpensByChunkScanOrFails) {
   mono8.bits = 8;
   mono8.rate = 22050;
   const Case cases[] = {
-      {"plain", base, true},          {"fmt 18", fmt18, true},          {"LIST first", list, true},
-      {"not PCM", adpcm, false},      {"data past RIFF", shortRiff, false}, {"8-bit mono", mono8, true},
+      {"plain", base, true},
+      {"fmt 18", fmt18, true},
+      {"LIST first", list, true},
+      {"not PCM", adpcm, false},
+      {"data past RIFF", shortRiff, false},
+      {"8-bit mono", mono8, true},
   };
   GameDir dir;
   FileSystem fs;
@@ -211,8 +215,11 @@ TEST(OggReader, DamagedStreamsFailOrEndWithoutCrashing) {
     const char* name;
     const std::vector<uint8_t>* bytes;
   };
-  const Case cases[] = {{"headers only", &headersOnly}, {"cut in half", &cut}, {"random", &garbage},
-                        {"a WAV", &wavBytes},          {"corrupted pages", &flipped}};
+  const Case cases[] = {{"headers only", &headersOnly},
+                        {"cut in half", &cut},
+                        {"random", &garbage},
+                        {"a WAV", &wavBytes},
+                        {"corrupted pages", &flipped}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write("d.ogg", *c.bytes);

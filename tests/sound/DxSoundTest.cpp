@@ -20,7 +20,8 @@ std::vector<uint8_t> ToneWav(uint32_t ms, uint32_t rate = 44100) {
 }
 
 std::vector<uint8_t> ToneOgg(uint32_t ms, long rate = 44100) {
-  return MakeOgg(2, rate, uint32_t(rate * ms / 1000), [=](uint32_t f, int) { return Sine(f, 441, uint32_t(rate), 0.5); });
+  return MakeOgg(2, rate, uint32_t(rate * ms / 1000),
+                 [=](uint32_t f, int) { return Sine(f, 441, uint32_t(rate), 0.5); });
 }
 
 struct Manager {
@@ -200,7 +201,7 @@ TEST(SystemVoice, CharacterFollowsTheWeekdayAndSaturdayVaries) {
     int y, m, d, weekday;
   };
   // 0 = Saturday ... 6 = Friday; January and February exercise the year shift.
-  const Day days[] = {{2000, 1, 1, 0}, {2023, 1, 1, 1}, {2023, 3, 5, 1}, {2024, 2, 29, 5},
+  const Day days[] = {{2000, 1, 1, 0}, {2023, 1, 1, 1},   {2023, 3, 5, 1},   {2024, 2, 29, 5},
                       {2024, 3, 1, 6}, {1999, 12, 31, 6}, {2026, 12, 18, 6}, {2025, 2, 3, 2}};
   for (const Day& d : days) EXPECT_EQ(SystemVoiceWeekday(d.y, d.m, d.d), d.weekday) << d.y << "-" << d.m << "-" << d.d;
 

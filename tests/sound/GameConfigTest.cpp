@@ -38,13 +38,16 @@ TEST(GameConfig, TypedGettersAndErrorsNamingTheKey) {
   const Case cases[] = {
       {[](GameConfig& g) { return g.String("voice.none").has_value(); }, "sce.toml: missing key 'voice.none'"},
       {[](GameConfig& g) { return g.Int("title").has_value(); }, "sce.toml: key 'title' must be an integer"},
-      {[](GameConfig& g) { return g.String("gallery.count").has_value(); }, "sce.toml: key 'gallery.count' must be a string"},
-      {[](GameConfig& g) { return g.Bool("gallery.count").has_value(); }, "sce.toml: key 'gallery.count' must be true or false"},
+      {[](GameConfig& g) { return g.String("gallery.count").has_value(); },
+       "sce.toml: key 'gallery.count' must be a string"},
+      {[](GameConfig& g) { return g.Bool("gallery.count").has_value(); },
+       "sce.toml: key 'gallery.count' must be true or false"},
       {[](GameConfig& g) { return g.Strings("voice.keys", 7).has_value(); },
        "sce.toml: key 'voice.keys' must be an array of 7 strings"},
       {[](GameConfig& g) { return g.Ints("gallery.mixed").has_value(); },
        "sce.toml: key 'gallery.mixed' must be an array of integers"},
-      {[](GameConfig& g) { return g.Strings("title").has_value(); }, "sce.toml: key 'title' must be an array of strings"},
+      {[](GameConfig& g) { return g.Strings("title").has_value(); },
+       "sce.toml: key 'title' must be an array of strings"},
   };
   for (const Case& k : cases) {
     EXPECT_FALSE(k.get(c));

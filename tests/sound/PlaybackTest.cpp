@@ -55,8 +55,8 @@ TEST(Volume, LinearToHundredthsOfADecibelAndBack) {
   struct Case {
     int32_t linear, db, back;
   };
-  const Case cases[] = {{0, -10000, 0},     {10000, 0, 10000},     {5000, -602, 5000},
-                        {2500, -1204, 2500}, {100, -4000, 100},    {7500, -249, 7507}};
+  const Case cases[] = {{0, -10000, 0},      {10000, 0, 10000}, {5000, -602, 5000},
+                        {2500, -1204, 2500}, {100, -4000, 100}, {7500, -249, 7507}};
   GameDir dir;
   FileSystem fs;
   Rig rig;
@@ -105,8 +105,8 @@ TEST(StreamBuffer, AStreamEndingInASegmentIsPaddedWithSilenceAndStopsAfterIt) {
   Rig rig;
   CStreamSoundBuffer b;
   // Half a second of a 500 Hz tone: 2.67 segments, so the third is padded.
-  ASSERT_TRUE(b.Create(rig.device, OpenWav(fs, dir, "t.wav", spec, 11025,
-                                           [](uint32_t f, int) { return Sine(f, 500, 22050, 0.5); })));
+  ASSERT_TRUE(b.Create(
+      rig.device, OpenWav(fs, dir, "t.wav", spec, 11025, [](uint32_t f, int) { return Sine(f, 500, 22050, 0.5); })));
   ASSERT_TRUE(b.Play(false));
   EXPECT_FALSE(b.IsLooping());
   rig.AdvanceMs(490);
@@ -147,8 +147,11 @@ TEST(Mixer, ResamplesEveryBufferToTheDeviceRate) {
     double crossings;
   };
   // A 1000 Hz tone crosses zero 2000 times a second at the right pitch.
-  const Case cases[] = {{22050, 48000, 0, 2000}, {44100, 48000, 0, 2000}, {48000, 44100, 0, 2000},
-                        {22050, 48000, 44100, 4000}, {22050, 44100, 11025, 1000}};
+  const Case cases[] = {{22050, 48000, 0, 2000},
+                        {44100, 48000, 0, 2000},
+                        {48000, 44100, 0, 2000},
+                        {22050, 48000, 44100, 4000},
+                        {22050, 44100, 11025, 1000}};
   GameDir dir;
   FileSystem fs;
   for (const Case& c : cases) {
@@ -158,9 +161,8 @@ TEST(Mixer, ResamplesEveryBufferToTheDeviceRate) {
     spec.rate = c.sourceRate;
     spec.channels = 1;
     CStaticSoundBuffer b;
-    ASSERT_TRUE(b.Create(rig.device, OpenWav(fs, dir, "p.wav", spec, c.sourceRate * 2, [&](uint32_t f, int) {
-      return Sine(f, 1000, c.sourceRate, 0.5);
-    })));
+    ASSERT_TRUE(b.Create(rig.device, OpenWav(fs, dir, "p.wav", spec, c.sourceRate * 2,
+                                             [&](uint32_t f, int) { return Sine(f, 1000, c.sourceRate, 0.5); })));
     if (c.frequency) ASSERT_TRUE(b.SetFrequency(c.frequency));
     uint32_t hz = 0;
     ASSERT_TRUE(b.GetFrequency(&hz));

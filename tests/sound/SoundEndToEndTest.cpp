@@ -113,7 +113,8 @@ TEST(SoundEndToEnd, PlayBgmFadesInFromSilenceOverTwoSeconds) {
 
 TEST(SoundEndToEnd, StopBgmFadesTheOldMusicWhileTheNextPlays) {
   TempDir dir("snd_overlap");
-  MakeGame(dir, "PlayBgm(./ogg/bgm/a.ogg, 0);\nwhile($n < 100){ $n += 1; }\nStopBgm(1500);\nPlayBgm(./ogg/bgm/b.ogg, 0);\n");
+  MakeGame(dir,
+           "PlayBgm(./ogg/bgm/a.ogg, 0);\nwhile($n < 100){ $n += 1; }\nStopBgm(1500);\nPlayBgm(./ogg/bgm/b.ogg, 0);\n");
   WriteBytes(dir / "game/ogg/bgm/a.ogg", Tone(0, 6.0));
   WriteBytes(dir / "game/ogg/bgm/b.ogg", Tone(1, 6.0));
   Track t = RunAndListen(dir, 3500);
@@ -206,9 +207,10 @@ TEST(SoundEndToEnd, VoicesPlayOnTheChannelTheirNamePicks) {
            "SetSysParam($sys_voice, 1);\nSetSysParam($sys_vsw2, 1);\nSetSysParam($sys_voice2, 5000);\n"
            "SetSysParam($sys_vsw7, 0);\nSetSysParam($sys_voice7, 10000);\n"
            "PlayVoice(./ogg/voice/BK_001.ogg);\nPlayVoice(./ogg/voice/zz_001.ogg);\n");
-  WriteText(dir / "game/sce.toml",
-            "[voice]\nkeys = [\"ak\", \"bk\", \"ck\", \"dk\", \"ek\", \"fk\"]\n"
-            "[system_voice]\ncharacters = [\"ak\", \"bk\", \"ck\", \"dk\", \"ek\", \"fk\"]\npurposes = [\"p9\", \"p11\"]\n");
+  WriteText(
+      dir / "game/sce.toml",
+      "[voice]\nkeys = [\"ak\", \"bk\", \"ck\", \"dk\", \"ek\", \"fk\"]\n"
+      "[system_voice]\ncharacters = [\"ak\", \"bk\", \"ck\", \"dk\", \"ek\", \"fk\"]\npurposes = [\"p9\", \"p11\"]\n");
   WriteBytes(dir / "game/ogg/voice/bk_001.ogg", Tone(0, 1.0));
   WriteBytes(dir / "game/ogg/voice/zz_001.ogg", Tone(1, 1.0));
   Track t = RunAndListen(dir, 800);
@@ -223,9 +225,10 @@ TEST(SoundEndToEnd, TestSoundLoopsWithoutRememberingAndSystemVoicesUseChannelSev
   MakeGame(dir,
            "SetSysParam($sys_voice, 1);\nSetSysParam($sys_vsw7, 1);\nSetSysParam($sys_voice7, 10000);\n"
            "TestSound($sys_effvol, ./ogg/se/a.ogg);\nPlaySystemVoice(9);\n");
-  WriteText(dir / "game/sce.toml",
-            "[voice]\nkeys = [\"ak\", \"bk\", \"ck\", \"dk\", \"ek\", \"fk\"]\n"
-            "[system_voice]\ncharacters = [\"s0\", \"s1\", \"s2\", \"s3\", \"s4\", \"s5\"]\npurposes = [\"p9\", \"p11\"]\n");
+  WriteText(
+      dir / "game/sce.toml",
+      "[voice]\nkeys = [\"ak\", \"bk\", \"ck\", \"dk\", \"ek\", \"fk\"]\n"
+      "[system_voice]\ncharacters = [\"s0\", \"s1\", \"s2\", \"s3\", \"s4\", \"s5\"]\npurposes = [\"p9\", \"p11\"]\n");
   WriteBytes(dir / "game/ogg/se/a.ogg", Tone(0, 0.3));
   for (int c = 0; c < 6; ++c) WriteBytes(dir / ("game/ogg/etc/s" + std::to_string(c) + "_p9.ogg"), Tone(1, 0.5));
   Track t = RunAndListen(dir, 1500);

@@ -28,15 +28,14 @@ struct WavSpec {
   uint16_t channels = 2;
   uint32_t rate = 44100;
   uint16_t bits = 16;
-  uint32_t fmtSize = 16;       // 18 adds an extension size field
+  uint32_t fmtSize = 16;        // 18 adds an extension size field
   bool listBeforeData = false;  // a LIST chunk ahead of the data
   int64_t riffSizeDelta = 0;    // added to the true RIFF size
   int64_t dataSizeDelta = 0;    // added to the true data size (a lying chunk)
 };
 
 // PCM bytes of frames frames: sample(frame, channel) in -1..1.
-inline std::vector<uint8_t> Pcm(const WavSpec& s, uint32_t frames,
-                                const std::function<double(uint32_t, int)>& sample) {
+inline std::vector<uint8_t> Pcm(const WavSpec& s, uint32_t frames, const std::function<double(uint32_t, int)>& sample) {
   std::vector<uint8_t> pcm;
   for (uint32_t f = 0; f < frames; ++f)
     for (int c = 0; c < s.channels; ++c) {

@@ -17,7 +17,8 @@ void Put16(uint8_t* p, uint16_t v) {
 
 }  // namespace
 
-HeadlessAudio::HeadlessAudio(int rate, std::string wavPath) : rate_(rate > 0 ? rate : kDefaultRate), path_(std::move(wavPath)) {
+HeadlessAudio::HeadlessAudio(int rate, std::string wavPath)
+    : rate_(rate > 0 ? rate : kDefaultRate), path_(std::move(wavPath)) {
   if (!path_.empty()) {
     file_ = std::fopen(path_.c_str(), "wb");
     ok_ = file_ != nullptr;

@@ -35,7 +35,8 @@ SdlAudio::SdlAudio(Diagnostics& diag) {
   want.userdata = this;
   SDL_AudioSpec have{};
   // The mixer resamples to whatever rate the device keeps; SDL converts the rest.
-  device_ = SDL_OpenAudioDevice(name, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  device_ =
+      SDL_OpenAudioDevice(name, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0 && name) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
     if (diag.Verbose()) diag.Note(std::string("audio: cannot open the audio device: ") + SDL_GetError());

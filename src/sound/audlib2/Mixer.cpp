@@ -18,9 +18,7 @@ int32_t LinearToHundredthsDb(int32_t linear) {
   return std::max(kVolumeMin, int32_t(2000.0 * std::log10(linear * 0.0001)));
 }
 
-int32_t HundredthsDbToLinear(int32_t hundredthsDb) {
-  return int32_t(10000.0 * std::pow(10.0, hundredthsDb / 2000.0));
-}
+int32_t HundredthsDbToLinear(int32_t hundredthsDb) { return int32_t(10000.0 * std::pow(10.0, hundredthsDb / 2000.0)); }
 
 namespace {
 
@@ -223,7 +221,8 @@ void MixerBuffer::MixInto(float* out, size_t frames) {
   lastGain_ = gain_;
 }
 
-Mixer::Mixer(int deviceRate) : rate_(deviceRate > 0 ? deviceRate : 44100), core_(std::make_shared<MixerBuffer::Core>()) {
+Mixer::Mixer(int deviceRate)
+    : rate_(deviceRate > 0 ? deviceRate : 44100), core_(std::make_shared<MixerBuffer::Core>()) {
   core_->rate = rate_;
   mix_.resize(2 * 4096);
 }

@@ -31,10 +31,17 @@ int SeekCallback(void* source, ogg_int64_t offset, int origin) {
   if (!w->file) return -1;
   int64_t target;
   switch (origin) {
-    case SEEK_SET: target = w->base + offset; break;
-    case SEEK_CUR: target = w->file->Tell() + offset; break;
-    case SEEK_END: target = w->base + w->size + offset; break;
-    default: return -1;
+    case SEEK_SET:
+      target = w->base + offset;
+      break;
+    case SEEK_CUR:
+      target = w->file->Tell() + offset;
+      break;
+    case SEEK_END:
+      target = w->base + w->size + offset;
+      break;
+    default:
+      return -1;
   }
   if (target < w->base) return -1;
   return w->file->Seek(target) ? 0 : -1;

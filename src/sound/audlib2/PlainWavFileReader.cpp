@@ -6,7 +6,9 @@
 namespace audlib2 {
 namespace {
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace
@@ -95,8 +97,6 @@ uint32_t CPlainWavFileReader::Tell() {
   return (dataSize_ - remaining_) / format_.blockAlign;
 }
 
-uint32_t CPlainWavFileReader::GetLength() const {
-  return format_.blockAlign ? dataSize_ / format_.blockAlign : 0;
-}
+uint32_t CPlainWavFileReader::GetLength() const { return format_.blockAlign ? dataSize_ / format_.blockAlign : 0; }
 
 }  // namespace audlib2

@@ -22,8 +22,9 @@ bool CStaticSoundBuffer::Create(CDirectSound& device, std::shared_ptr<CWaveReade
   uint32_t got = 0;
   bool ok = decoder->Read(p1, n1, &got);
   // A source shorter than it claimed leaves the rest of the buffer silent.
-  if (got < n1) std::fill(static_cast<uint8_t*>(p1) + got, static_cast<uint8_t*>(p1) + n1,
-                          uint8_t(format.bitsPerSample == 8 ? 0x80 : 0));
+  if (got < n1)
+    std::fill(static_cast<uint8_t*>(p1) + got, static_cast<uint8_t*>(p1) + n1,
+              uint8_t(format.bitsPerSample == 8 ? 0x80 : 0));
   buffer->Unlock();
   if (!ok) return false;
   buffer_ = std::move(buffer);
