@@ -1,16 +1,40 @@
 #include "platform/FileSystem.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "common/ShiftJis.h"
+#include "platform/TextCodec.h"
+
 namespace sce {
 namespace fs = std::filesystem;
 
 namespace {
+
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// Windows compares names without regard to the case of ASCII letters, and
+// never folds the second byte of a double-byte character.
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size();) {
+    size_t n = CharLength(a, i);
+    if (n == 2) {
+      if (a[i] != b[i] || i + 1 >= b.size() || a[i + 1] != b[i + 1]) return false;
+    } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+bool HasHighByte(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
 
 bool StatPath(const std::string& p, struct stat& st) { return !p.empty() && ::stat(p.c_str(), &st) == 0; }
 
@@ -29,8 +53,11 @@ std::vector<std::string> SplitComponents(const std::string& normalized) {
 }  // namespace
 
 std::string FileSystem::Normalize(std::string_view path) {
+  // '\' is a separator only where it is a character of its own: as the second
+  // byte of a double-byte character (as in 0x95 0x5C) it is part of the name.
   std::string p(path);
-  std::replace(p.begin(), p.end(), '\\', '/');
+  for (size_t i = 0; i < p.size(); i += CharLength(p, i))
+    if (p[i] == '\\') p[i] = '/';
   bool absolute = !p.empty() && p[0] == '/';
   std::string out;
   if (absolute) out.push_back('/');
@@ -71,15 +98,21 @@ std::optional<std::string> FileSystem::Resolve(std::string_view path) {
   std::lock_guard lock(mutex_);
   bool absolute = norm[0] == '/';
   std::string current = absolute ? "/" : "";
+  auto join = [](const std::string& dir, const std::string& name) {
+    return dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
+  };
   for (const std::string& part : SplitComponents(norm)) {
-    std::string dir = current.empty() ? "." : current;
-    std::string candidate = current.empty() ? part : (current == "/" ? "/" + part : current + "/" + part);
+    std::string candidate = join(current, part);
     if (!StatPath(candidate, st)) {
-      const auto& names = Listing(current.empty() ? "." : dir);
-      auto match = std::find_if(names.begin(), names.end(),
-                                [&](const std::string& n) { return strcasecmp(n.c_str(), part.c_str()) == 0; });
+      const auto& names = Listing(current.empty() ? "." : current);
+      auto find = [&](const std::string& wanted) {
+        return std::find_if(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, wanted); });
+      };
+      auto match = find(part);
+      // Names unpacked on this system are often UTF-8 while scripts name them in Shift-JIS.
+      if (match == names.end() && HasHighByte(part)) match = find(SjisToUtf8(part));
       if (match == names.end()) return std::nullopt;
-      candidate = current.empty() ? *match : (current == "/" ? "/" + *match : current + "/" + *match);
+      candidate = join(current, *match);
     }
     current = candidate;
   }

@@ -93,3 +93,29 @@ TEST(FileSystemNormalize, Table) {
 
 }  // namespace
 }  // namespace sce
+
+namespace sce {
+namespace {
+
+TEST_F(FileSystemTest, ShiftJisNamesKeepTheirSecondBytes) {
+  // 表 is 0x95 0x5C: its second byte is not a path separator, and the lookup
+  // never folds second bytes (0x83 0x41 and 0x83 0x61 are different letters).
+  const std::string hyo = "\x95\x5C";
+  std::ofstream(root / (hyo + ".gfb")) << "a";
+  std::ofstream(root / "\x83\x41.gfb") << "b";
+  auto r = files.Resolve(P(hyo + ".GFB"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r, (root / (hyo + ".gfb")).string());
+  EXPECT_FALSE(files.Resolve(P("\x83\x61.gfb")));
+  EXPECT_TRUE(files.Resolve(P("\x83\x41.GFB")));
+  // A name stored in UTF-8 on disk is found from its Shift-JIS spelling.
+  fs::create_directories(root / "ev");
+  std::ofstream(root / "ev" / "表紙.gfb") << "c";
+  files.Invalidate();  // made behind the lookup's back, after the root was listed
+  auto u = files.Resolve(P("EV\\" + hyo + "\x8E\x86.gfb"));
+  ASSERT_TRUE(u);
+  EXPECT_EQ(*u, (root / "ev" / "表紙.gfb").string());
+}
+
+}  // namespace
+}  // namespace sce
