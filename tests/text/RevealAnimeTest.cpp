@@ -1,6 +1,8 @@
 // The text reveal and the frame animations, driven by the headless clock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "graphics/image/Gfb.h"
@@ -138,7 +140,10 @@ struct AnimeFixture {
   CLayer source;
 
   AnimeFixture(int frames, int missing = 0) {
-    std::filesystem::current_path(testing::TempDir());
+    // One directory per test process: ctest runs the tests of this file side by side.
+    std::filesystem::path base = std::filesystem::path(testing::TempDir()) / ("sce_anime_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(base);
+    std::filesystem::current_path(base);
     std::filesystem::create_directories(dir);
     for (int i = 1; i <= frames; ++i) {
       std::filesystem::remove(dir / ("f0" + std::to_string(i) + ".gfb"));
