@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "common/ShiftJis.h"
@@ -161,6 +162,12 @@ std::optional<std::vector<uint8_t>> FileSystem::ReadAll(std::string_view path) {
 
 bool FileSystem::WriteAll(std::string_view path, const void* data, size_t size) {
   std::string target = ResolveForWrite(path);
+  // The engine writes its data files at every game's end; when nothing changed
+  // the disk is left alone.
+  struct stat st;
+  if (StatPath(target, st) && S_ISREG(st.st_mode) && size_t(st.st_size) == size) {
+    if (auto old = ReadAll(target); old && (size == 0 || std::memcmp(old->data(), data, size) == 0)) return true;
+  }
   std::string temp = target + ".tmp" + std::to_string(::getpid());
   FILE* f = fopen(temp.c_str(), "wb");
   if (!f) return false;

@@ -17,6 +17,9 @@ void CEngine::Run() {
   } else {
     RunFirstStart();
   }
+  // Asked for on the command line, full screen is also the game's own setting,
+  // so that F4 and the configuration page switch from the state the player sees.
+  if (options.fullscreen) SetSysVar("$sys_crt", "1");
   LoadInitialGlobals("./dat/game.dat");
   SetSysVar("$sys_starttime", std::to_string(startTick));
   titleArgument = 0;
@@ -34,7 +37,9 @@ void CEngine::StartGame() {
   ScriptCall("Title");
   gameEnded = 0;
   // A game that ends before any frame step pumped (no "Title", an empty
-  // script) would otherwise restart forever without ever seeing the quit request.
+  // script) would otherwise restart forever without ever seeing the quit
+  // request, and without ever resting.
+  IdleIfNothingToDo(false);
   PumpMessages();
 }
 
