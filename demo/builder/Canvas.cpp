@@ -66,10 +66,22 @@ void VerticalGradient(CBmp& bmp, const Ramp& ramp) {
 }
 
 void FillShape(CBmp& bmp, const Shape& shape, const std::function<Rgb(double y)>& colour, double opacity) {
+  FillShapeIn(bmp, bmp.Bounds(), shape, colour, opacity);
+}
+
+Rect CircleArea(double cx, double cy, double r) {
+  return Rect{int(std::floor(cx - r)) - 1, int(std::floor(cy - r)) - 1, int(std::ceil(cx + r)) + 1,
+              int(std::ceil(cy + r)) + 1};
+}
+
+void FillShapeIn(CBmp& bmp, const Rect& area, const Shape& shape, const std::function<Rgb(double y)>& colour,
+                 double opacity) {
   constexpr int kGrid = 4;
-  for (int y = 0; y < bmp.Height(); ++y) {
+  int left = std::max(area.left, 0), top = std::max(area.top, 0);
+  int right = std::min(area.right, bmp.Width()), bottom = std::min(area.bottom, bmp.Height());
+  for (int y = top; y < bottom; ++y) {
     Rgb c = colour(y + 0.5);
-    for (int x = 0; x < bmp.Width(); ++x) {
+    for (int x = left; x < right; ++x) {
       int inside = 0;
       for (int sy = 0; sy < kGrid; ++sy)
         for (int sx = 0; sx < kGrid; ++sx)

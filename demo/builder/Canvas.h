@@ -40,6 +40,11 @@ void VerticalGradient(CBmp& bmp, const Ramp& ramp);
 // what is there, coverage measured on a 4 x 4 grid per pixel. On an empty
 // (transparent) surface this builds the alpha channel of a silhouette.
 void FillShape(CBmp& bmp, const Shape& shape, const std::function<Rgb(double y)>& colour, double opacity = 1.0);
+// The same, looking only inside area (a shape known to lie there).
+void FillShapeIn(CBmp& bmp, const Rect& area, const Shape& shape, const std::function<Rgb(double y)>& colour,
+                 double opacity = 1.0);
+// The square around a circle, for FillShapeIn.
+Rect CircleArea(double cx, double cy, double r);
 
 // Draws UTF-8 text with its top-left at (x, y) in colour, over what is there.
 // Returns the width drawn, or -1 when no font could be made.

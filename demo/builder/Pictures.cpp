@@ -70,6 +70,9 @@ Shape Clip(Shape s, double top, double bottom) {
 Shape Scaled(Shape s, double scale) {
   return [=](double x, double y) { return s(x / scale, y / scale); };
 }
+std::function<Rgb(double)> Flat(uint32_t rgb) {
+  return [c = Rgb::Of(rgb)](double) { return c; };
+}
 std::function<Rgb(double)> Shade(uint32_t top, uint32_t bottom, double height) {
   Ramp r{{{0, top}, {1, bottom}}};
   return [=](double y) { return r.At(y / height); };
@@ -87,26 +90,22 @@ struct Lcg {
 void PaintDawn(CBmp& img) {
   VerticalGradient(img, Ramp{{{0, 0x1B2A5A}, {0.45, 0xC9607A}, {0.75, 0xF7B267}, {1, 0xF9D29B}}});
   // A glow and the sun low over the hills.
-  FillShape(
-      img, Circle(560, 400, 130), [](double) { return Rgb::Of(0xFFD59A); }, 0.25);
-  FillShape(img, Circle(560, 400, 70), [](double) { return Rgb::Of(0xFFF1C9); });
+  FillShapeIn(img, CircleArea(560, 400, 130), Circle(560, 400, 130), Flat(0xFFD59A), 0.25);
+  FillShapeIn(img, CircleArea(560, 400, 70), Circle(560, 400, 70), Flat(0xFFF1C9));
   auto hills = [](double x, double y) { return y > 470 + 25 * std::sin(x / 90) + 15 * std::sin(x / 37 + 1); };
-  FillShape(img, hills, Shade(0x3A2648, 0x1A1024, kH));
+  FillShapeIn(img, Rect{0, 420, kW, kH}, hills, Shade(0x3A2648, 0x1A1024, kH));
 }
 
 void PaintSea(CBmp& img) {
   VerticalGradient(img, Ramp{{{0, 0x3A7BD5}, {0.55, 0xA8D8F0}, {0.5501, 0x2F86C0}, {1, 0x0B3D66}}});
-  FillShape(
-      img, Ellipse(180, 120, 90, 26), [](double) { return Rgb::Of(0xFFFFFF); }, 0.8);
-  FillShape(
-      img, Ellipse(250, 110, 70, 30), [](double) { return Rgb::Of(0xFFFFFF); }, 0.8);
+  FillShapeIn(img, Rect{80, 80, 330, 150}, Ellipse(180, 120, 90, 26), Flat(0xFFFFFF), 0.8);
+  FillShapeIn(img, Rect{80, 80, 330, 150}, Ellipse(250, 110, 70, 30), Flat(0xFFFFFF), 0.8);
   // Glints on the water, denser towards the horizon.
   auto glints = [](double x, double y) {
     if (y < 335) return false;
     return std::sin(x / 23 + y * y / 900) > 0.985 - (600 - y) / 8000;
   };
-  FillShape(
-      img, glints, [](double) { return Rgb::Of(0xE8F6FF); }, 0.7);
+  FillShapeIn(img, Rect{0, 330, kW, kH}, glints, Flat(0xE8F6FF), 0.7);
 }
 
 void PaintNight(CBmp& img) {
@@ -118,14 +117,15 @@ void PaintNight(CBmp& img) {
     img.SetPixel(x, y, Pixel(Rgb::Of(0xFFFFFF).Lerp(Rgb::Of(0x05081C), 1 - b)));
   }
   // A crescent: a disc with another disc taken out of it.
-  auto moon = [](double x, double y) { return Circle(640, 120, 46)(x, y) && !Circle(660, 105, 40)(x, y); };
-  FillShape(img, moon, [](double) { return Rgb::Of(0xFFF6D5); });
+  Shape disc = Circle(640, 120, 46), bite = Circle(660, 105, 40);
+  auto moon = [&](double x, double y) { return disc(x, y) && !bite(x, y); };
+  FillShapeIn(img, CircleArea(640, 120, 46), moon, Flat(0xFFF6D5));
   auto roofs = [](double x, double y) {
     int block = int(x) / 70;
     double top = 480 + ((block * 37) % 60);
     return y > top;
   };
-  FillShape(img, roofs, [](double) { return Rgb::Of(0x0A0C18); });
+  FillShapeIn(img, Rect{0, 470, kW, kH}, roofs, Flat(0x0A0C18));
 }
 
 void PaintTitle(CBmp& img, FontService* fonts) {
@@ -133,8 +133,7 @@ void PaintTitle(CBmp& img, FontService* fonts) {
   Lcg rnd{11};
   for (int i = 0; i < 40; ++i) {
     double x = rnd.Next() * kW, y = rnd.Next() * 300, r = 1 + rnd.Next() * 2;
-    FillShape(
-        img, Circle(x, y, r), [](double) { return Rgb::Of(0xFFFFFF); }, 0.6);
+    FillShapeIn(img, CircleArea(x, y, r), Circle(x, y, r), Flat(0xFFFFFF), 0.6);
   }
   if (!fonts) return;
   const std::string title = "あさやけの庭";
@@ -241,7 +240,6 @@ void BuildStar(GameOutput& out) {
 // The title page: its base picture and five buttons, each in three states
 // (normal, under the pointer, pressed), "tit_a" + button + state.
 void BuildTitlePage(GameOutput& out, FontService* fonts) {
-  out.Put("gfb/system/tit_abase.gfb", Background([fonts](CBmp& img) { PaintTitle(img, fonts); }));
   const char* labels[] = {"はじめから", "つづきから", "せってい", "おまけ", "おわり"};
   const uint32_t tops[] = {0x4B3F8B, 0x7A66E0, 0x241C4E}, bottoms[] = {0x2A2250, 0x4A3AA0, 0x15102E};
   for (int b = 0; b < 5; ++b) {
@@ -271,7 +269,13 @@ void BuildPictures(GameOutput& out, FontService* fonts) {
   out.Put("gfb/bg/dawn.gfb", Background(PaintDawn));
   out.Put("gfb/bg/sea.gfb", Background(PaintSea));
   out.Put("gfb/bg/night.gfb", Background(PaintNight));
-  out.Put("gfb/bg/title.gfb", Background([fonts](CBmp& img) { PaintTitle(img, fonts); }, true));
+  // The title card, also the base of the title page (stored plain there, scrambled here).
+  CGfb title;
+  title.Create(kW, kH);
+  PaintTitle(title, fonts);
+  out.Put("gfb/system/tit_abase.gfb", EncodeGfb(title));
+  title.scrambleFlag = 1;
+  out.Put("gfb/bg/title.gfb", EncodeGfb(title));
   BuildCharacters(out);
   BuildRules(out);
   BuildStar(out);
