@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/WindowCanvas.h"
 #include "platform/headless/PngFile.h"
 
 #include <algorithm>
@@ -31,26 +32,7 @@ void HeadlessPlatform::Present(const FrameView& back, const Rect& placement, con
   Rect area = invalid.Intersect(kScreenRect);
   if (area.IsEmpty()) return;
   ++presents_;
-  // The part of each row the back buffer covers; the rest of the area is black.
-  int coverLeft = std::max(area.left, placement.left);
-  int coverRight = std::min({area.right, placement.right, placement.left + back.width});
-  for (int y = area.top; y < area.bottom; ++y) {
-    uint32_t* row = window_.data() + size_t(y) * kScreenWidth;
-    int sy = y - placement.top;
-    bool rowCovered = back.bits && sy >= 0 && sy < back.height && y < placement.bottom && coverLeft < coverRight;
-    if (!rowCovered) {
-      std::fill(row + area.left, row + area.right, 0u);
-      continue;
-    }
-    std::fill(row + area.left, row + coverLeft, 0u);
-    std::fill(row + coverRight, row + area.right, 0u);
-    const uint8_t* src = back.bits + (size_t(back.height - 1 - sy) * back.width + (coverLeft - placement.left)) * 4;
-    for (int x = coverLeft; x < coverRight; ++x, src += 4) {
-      uint32_t px;
-      std::memcpy(&px, src, 4);  // bytes B, G, R, A read little-endian are 0xAARRGGBB
-      row[x] = px & 0x00FFFFFFu;
-    }
-  }
+  PaintCanvas(window_.data(), back, placement, area);
 }
 
 void HeadlessPlatform::Deliver(const ScriptedEvent& ev) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include "platform/WindowCanvas.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -135,23 +137,7 @@ void SdlPlatform::Draw(bool present) {
 void SdlPlatform::Present(const FrameView& back, const Rect& placement, const Rect& invalid) {
   Rect area = invalid.Intersect(kScreenRect);
   if (area.IsEmpty()) return;
-  // The part of each row the back buffer covers; the rest of the area is black.
-  int coverLeft = std::max(area.left, placement.left);
-  int coverRight = std::min({area.right, placement.right, placement.left + back.width});
-  for (int y = area.top; y < area.bottom; ++y) {
-    uint32_t* row = canvas_.data() + size_t(y) * kScreenWidth;
-    int sy = y - placement.top;
-    bool rowCovered = back.bits && sy >= 0 && sy < back.height && y < placement.bottom && coverLeft < coverRight;
-    if (!rowCovered) {
-      std::fill(row + area.left, row + area.right, 0u);
-      continue;
-    }
-    std::fill(row + area.left, row + coverLeft, 0u);
-    std::fill(row + coverRight, row + area.right, 0u);
-    // The back buffer's rows are stored bottom-up.
-    const uint8_t* src = back.bits + (size_t(back.height - 1 - sy) * back.width + (coverLeft - placement.left)) * 4;
-    std::memcpy(row + coverLeft, src, size_t(coverRight - coverLeft) * 4);
-  }
+  PaintCanvas(canvas_.data(), back, placement, area);
   if (!texture_) return;
   SDL_Rect r{area.left, area.top, area.Width(), area.Height()};
   SDL_UpdateTexture(texture_, &r, canvas_.data() + size_t(area.top) * kScreenWidth + area.left, kScreenWidth * 4);
