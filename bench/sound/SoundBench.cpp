@@ -76,13 +76,11 @@ void BM_MixStreams(benchmark::State& state) {
   Mixer* mixer = device.GetDevice();
   std::vector<int16_t> out(2 * 480);
   for (auto _ : state) {
-    // One second in 10 ms blocks, as a device pulls it.
-    for (int block = 0; block < 100; ++block) {
-      mixer->RenderAudio(out.data(), 480);
-      state.PauseTiming();
-      mixer->Settle();  // the workers' refills run on other threads
-      state.ResumeTiming();
-    }
+    // One second in 10 ms blocks, as a device pulls it; the workers refill on other threads meanwhile.
+    for (int block = 0; block < 100; ++block) mixer->RenderAudio(out.data(), 480);
+    state.PauseTiming();
+    mixer->Settle();
+    state.ResumeTiming();
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["audio_s/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -185,7 +185,8 @@ void MixerBuffer::MixInto(float* out, size_t frames) {
   const float g0 = lastGain_;
   const float dg = (gain_ - lastGain_) / float(frames);
   const bool silent = gain_ == 0.0f && lastGain_ == 0.0f;
-  for (size_t n = 0; n < frames; ++n) {
+  size_t n = 0;
+  while (n < frames) {
     while (position_ >= wrap) {
       FireNotifications(frames_);
       if (!looping_) {
@@ -199,24 +200,40 @@ void MixerBuffer::MixInto(float* out, size_t frames) {
       nextNotify_ = 0;
     }
     uint32_t i = uint32_t(position_ >> 32);
-    if (nextNotify_ < notifyFrames_.size()) FireNotifications(i);
-    if (!silent) {
-      uint32_t j = i + 1 < frames_ ? i + 1 : (looping_ ? 0 : i);
+    FireNotifications(i);
+    // A run of frames that reaches neither the next notification nor the last
+    // frame (whose neighbour wraps or repeats) needs no checks inside.
+    uint32_t limit = frames_ - 1;
+    if (nextNotify_ < notifyFrames_.size()) limit = std::min(limit, notifyFrames_[nextNotify_]);
+    size_t run = 1;
+    bool edge = i >= limit;
+    if (!edge) {
+      uint64_t room = (uint64_t(limit) << 32) - position_;
+      run = size_t(std::min<uint64_t>(frames - n, (room + step - 1) / step));
+    }
+    if (silent) {
+      position_ += step * run;
+      n += run;
+      continue;
+    }
+    for (size_t k = 0; k < run; ++k, ++n) {
+      uint32_t at = uint32_t(position_ >> 32);
+      uint32_t next = edge ? (at + 1 < frames_ ? at + 1 : (looping_ ? 0 : at)) : at + 1;
       float frac = float(uint32_t(position_)) * (1.0f / 4294967296.0f);
-      const uint8_t* a = d + size_t(i) * align;
-      const uint8_t* b = d + size_t(j) * align;
+      const uint8_t* pa = d + size_t(at) * align;
+      const uint8_t* pb = d + size_t(next) * align;
       float g = g0 + dg * float(n);
-      float l0 = SampleAt<Bits>(a), l1 = SampleAt<Bits>(b);
+      float l0 = SampleAt<Bits>(pa), l1 = SampleAt<Bits>(pb);
       float left = (l0 + (l1 - l0) * frac) * g;
       float right = left;
       if constexpr (Channels == 2) {
-        float r0 = SampleAt<Bits>(a + kBytes), r1 = SampleAt<Bits>(b + kBytes);
+        float r0 = SampleAt<Bits>(pa + kBytes), r1 = SampleAt<Bits>(pb + kBytes);
         right = (r0 + (r1 - r0) * frac) * g;
       }
       out[2 * n] += left;
       out[2 * n + 1] += right;
+      position_ += step;
     }
-    position_ += step;
   }
   lastGain_ = gain_;
 }
