@@ -11,15 +11,18 @@ SeaScene(){
   LayerAction(1, ACT_MOVE, 60, 100, 600, 1);
   Draw(2, ./gfb/chara/wm_ren.gfb, 440, 100, 0, 0, 0, DRAW_MASK, DRAW_ALPHA, 600);
   Wait(2500, 1);
+  // The glare of the sun: everything brightens to white.
+  Clear(./gfb/bg/white.gfb, DRAW_ALPHA, 800);
 }
 
 // 夜: a starry night with its own music.
 NightScene(){
   PlaySound(9, ./ogg/se/click.ogg, 0, 0);
+  // Dusk: the title fades to black, and the night rises out of it with a
+  // twinkling star (four frames, 180 ms each) and Ren.
+  Clear(./gfb/bg/black.gfb, DRAW_ALPHA, 700);
   PlayBgm(./ogg/bgm/night.ogg, 1500);
-  Clear(./gfb/bg/night.gfb, DRAW_ALPHA, 1200);
-  // A twinkling star (four frames, 180 ms each) and Ren through the iris.
-  Draw(7, ./gfb/anim/star, 560, 60, 0, 0, 4:180, DRAW_ANIME, 2, ./gfb/chara/wm_ren.gfb, 250, 100, 0, 0, 0, DRAW_MASK, ./gfb/rule/iris.gfb, DRAW_UTRANS, 1000);
+  Draw(0, ./gfb/bg/night.gfb, 0, 0, 0, 0, 0, DRAW_NORMAL, 7, ./gfb/anim/star, 560, 60, 0, 0, 4:180, DRAW_ANIME, 2, ./gfb/chara/wm_ren.gfb, 250, 100, 0, 0, 0, DRAW_MASK, DRAW_SUB, 1200);
   Wait(2000, 1);
   // The night blurs behind him and clears again.
   LayerAction(0, ACT_BLUR, 8, 500, 1, 1);

@@ -44,6 +44,7 @@ Opening(){
 
 // The title card with the two small pictures; the caller waits on it.
 TitleCard(){
-  Clear(./gfb/bg/title.gfb, DRAW_ALPHA, 800);
+  // The card comes into focus out of a coarse mosaic.
+  Clear(./gfb/bg/title.gfb, DRAW_MOZAIKU, 800);
   Draw(1, ./gfb/chara/ws_aoi.gef, 40, 300, 0, 0, 0, DRAW_MASK, 2, ./gfb/chara/ws_ren.gfb, 508, 300, 0, 0, 0, DRAW_MASK, DRAW_ALPHA, 600);
 }
