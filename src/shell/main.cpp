@@ -40,7 +40,12 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<Platform> platform;
   if (cl->engine.headless) {
-    platform = std::make_unique<HeadlessPlatform>(cl->headless);
+    auto headless = std::make_unique<HeadlessPlatform>(cl->headless);
+    if (!cl->headless.audioOutPath.empty() && !headless->AudioOut().Ok()) {
+      fprintf(stderr, "sce: cannot write the audio file %s\n", cl->headless.audioOutPath.c_str());
+      return 2;
+    }
+    platform = std::move(headless);
   } else {
     platform = CreateSdlPlatform(SdlOptions{cl->engine.fullscreen, cl->engine.scale, cl->engine.verbose});
     if (!platform) return 1;

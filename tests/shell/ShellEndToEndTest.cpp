@@ -106,6 +106,7 @@ TEST(ShellEndToEnd, BadArgumentsGiveOneLineAndExitCode2) {
       {"--headless", "--step-ms", "0"},
       {"--headless", "--until", "soon"},
       {"--headless", "--game", dir / "game", "--input", dir / "bad_input.txt"},
+      {"--headless", "--game", dir / "game", "--audio-out", dir / "missing/dir/out.wav"},
   };
   for (const auto& extra : cases) {
     std::vector<std::string> args{SceBinary()};
