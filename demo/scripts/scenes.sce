@@ -26,6 +26,12 @@ NightScene(){
   Wait(2000, 1);
   // The night blurs behind him and clears again.
   LayerAction(0, ACT_BLUR, 8, 500, 1, 1);
+  // The blur stays the layer's way of drawing (a whole-screen pass) until it is given a plain one.
+  LayerAction(0, ACT_NORMAL);
+  // He remembers the morning: the dawn comes back behind him in grey, and goes.
+  Draw(1, ./gfb/bg/dawn.gfb, 0, 0, 0, 0, 0, DRAW_MONOCHRO, DRAW_ALPHA, 800);
+  Wait(1500, 1);
+  Del(1, DRAW_ALPHA, 800);
   // He steps back: the next smaller picture.
   LayerAction(2, ACT_ZOOMR);
   Wait(1500, 1);
