@@ -239,6 +239,16 @@ TEST_F(SampleGame, PlaysTheOpeningAndAShortSceneForEachClick) {
   EXPECT_GT(Loudness(*dir_ / "play.wav", 2000, 3000), 300);
 }
 
+TEST_F(SampleGame, TheChimeComesFromTheEffectsPack) {
+  // With the music switched off, the opening is silent until the chime (read
+  // from the ogg/se pack) rings as Ren arrives, about 2.8 s in.
+  WriteText(game() + "/system.sce", ReadText(game() + "/system.sce") + "SetSysParam($sys_bgm, 0);\r\n");
+  auto r = Play(4000, "", {}, "chime");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_LT(Loudness(*dir_ / "chime.wav", 0, 2500), 1.0);
+  EXPECT_GT(Loudness(*dir_ / "chime.wav", 2900, 3400), 300);
+}
+
 TEST_F(SampleGame, TheTitleCardWaitsWithoutRunningStatements) {
   // Once the title card waits, no statement runs however long it waits.
   ASSERT_EQ(Play(9000, "", {}, "short").exitCode, 0);
