@@ -92,13 +92,15 @@ class SampleGame : public ::testing::Test {
   }
   // Plays the game headless until `until` ms; input lines as given plus screenshots.
   RunResult Play(int until, const std::string& input, std::initializer_list<std::pair<int, const char*>> shots,
-                 const std::string& tag) {
+                 const std::string& tag, bool firstStart = true) {
     std::string script = input;
     for (auto [ms, name] : shots) script += "at " + std::to_string(ms) + " screenshot " + (*dir_ / name) + ".png\n";
     WriteText(*dir_ / (tag + "_input.txt"), script);
-    // Each run starts like a first start: no system data, no initial globals.
-    fs::remove_all(game() + "/dat_c");
-    fs::remove_all(game() + "/dat");
+    // A first start has no system data and no initial globals yet.
+    if (firstStart) {
+      fs::remove_all(game() + "/dat_c");
+      fs::remove_all(game() + "/dat");
+    }
     return RunProgram({SceBinary(), "--headless", "--game", game(), "--until", std::to_string(until), "--input",
                        *dir_ / (tag + "_input.txt"), "--log", *dir_ / (tag + "_log.txt"), "--trace",
                        *dir_ / (tag + "_trace.txt"), "--audio-out", *dir_ / (tag + ".wav")});
@@ -239,10 +241,26 @@ TEST_F(SampleGame, PlaysTheOpeningAndAShortSceneForEachClick) {
   EXPECT_GT(Loudness(*dir_ / "play.wav", 2000, 3000), 300);
 }
 
+TEST_F(SampleGame, ALaterStartPlaysFromTheSavedIndex) {
+  // The second start reads the program index (functions in the compiled
+  // script too) from the system data the first one wrote.
+  ASSERT_EQ(Play(11000, "at 8500 click 400 300\n", {{10500, "first"}}, "first").exitCode, 0);
+  ASSERT_TRUE(fs::exists(game() + "/dat_c/system.dat"));
+  auto r = Play(11000, "at 8500 click 400 300\n", {{10500, "second"}}, "second", false);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(ReadText(*dir_ / "second_log.txt").find("box\t"), std::string::npos);
+  EXPECT_TRUE(Near(Shot("second", 50, 50), Picture("gfb/bg/sea.gfb", 50, 50) & 0xFFFFFF, 1));
+  EXPECT_EQ(ReadText(*dir_ / "first.png"), ReadText(*dir_ / "second.png"));
+}
+
 TEST_F(SampleGame, TheChimeComesFromTheEffectsPack) {
   // With the music switched off, the opening is silent until the chime (read
   // from the ogg/se pack) rings as Ren arrives, about 2.8 s in.
-  WriteText(game() + "/system.sce", ReadText(game() + "/system.sce") + "SetSysParam($sys_bgm, 0);\r\n");
+  struct Restore {
+    std::string path, text;
+    ~Restore() { WriteText(path, text); }
+  } original{game() + "/system.sce", ReadText(game() + "/system.sce")};
+  WriteText(original.path, original.text + "SetSysParam($sys_bgm, 0);\r\n");
   auto r = Play(4000, "", {}, "chime");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_LT(Loudness(*dir_ / "chime.wav", 0, 2500), 1.0);
