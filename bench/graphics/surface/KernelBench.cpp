@@ -14,6 +14,7 @@
 
 #include "graphics/surface/Blit.h"
 #include "graphics/surface/Bmp.h"
+#include "graphics/surface/Halftone.h"
 // The reference loops again, this time compiled with auto-vectorisation.
 #include "graphics/surface/ScalarKernels.inl"
 
@@ -161,6 +162,25 @@ void RunScaling(benchmark::State& state, int which) {
   SetRate(state);
 }
 
+// The smoothing scaler's passes, each implementation on the same jobs: the
+// full-screen zoom to 1.5 times (clipped to the frame) and a thumbnail.
+void RunHalftone(benchmark::State& state, const sce::HalftoneKernels* k, int which) {
+  sce::CBmp src, dst;
+  src.Create(kW, kH);
+  if (which == 0)
+    dst.Create(kW, kH);
+  else
+    dst.Create(160, 120);
+  std::memcpy(src.Bits(), TheFrame().src.data(), src.ByteSize());
+  const sce::Rect to = which == 0 ? sce::Rect{-200, -150, 1000, 750} : dst.Bounds();
+  for (auto _ : state) {
+    sce::StretchHalftone(*k, dst, to, src, src.Bounds());
+    benchmark::ClobberMemory();
+  }
+  state.counters["Mpix/s"] = benchmark::Counter(double(dst.Width()) * dst.Height() * double(state.iterations()) / 1e6,
+                                                benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +217,14 @@ int main(int argc, char** argv) {
                            "Effects/StretchSurface_thumbnail_160x120", "Effects/StretchRect_zoom_1.5_halftone",
                            "Effects/StretchRect_zoom_1.5_nearest", "Effects/RasterShiftRows"};
   for (int i = 0; i < 7; ++i) benchmark::RegisterBenchmark(scaling[i], RunScaling, i)->Unit(benchmark::kMillisecond);
+  std::vector<const sce::HalftoneKernels*> halftone = {&sce::ScalarHalftone(), &sce::Sse2Halftone()};
+  if (sce::Avx2Halftone()) halftone.push_back(sce::Avx2Halftone());
+  for (const auto* k : halftone) {
+    benchmark::RegisterBenchmark((std::string("Halftone/zoom_1.5/") + k->name).c_str(), RunHalftone, k, 0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Halftone/thumbnail_160x120/") + k->name).c_str(), RunHalftone, k, 1)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
