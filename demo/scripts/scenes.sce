@@ -20,6 +20,7 @@ NightScene(){
   PlaySound(9, ./ogg/se/click.ogg, 0, 0);
   // Dusk: the title fades to black, and the night rises out of it with a
   // twinkling star (four frames, 180 ms each) and Ren.
+  StopBgm(700);
   Clear(./gfb/bg/black.gfb, DRAW_ALPHA, 700);
   PlayBgm(./ogg/bgm/night.ogg, 1500);
   Draw(0, ./gfb/bg/night.gfb, 0, 0, 0, 0, 0, DRAW_NORMAL, 7, ./gfb/anim/star, 560, 60, 0, 0, 4:180, DRAW_ANIME, 2, ./gfb/chara/wm_ren.gfb, 250, 100, 0, 0, 0, DRAW_MASK, DRAW_SUB, 1200);
@@ -35,6 +36,8 @@ NightScene(){
   // He steps back: the next smaller picture.
   LayerAction(2, ACT_ZOOMR);
   Wait(1500, 1);
+  // The night music fades with him; the title theme comes back.
+  StopBgm(800);
   Del(2, ./gfb/rule/iris.gfb, DRAW_UTRANS, 800);
   PlayBgm(./ogg/bgm/theme.ogg, 1500);
 }
