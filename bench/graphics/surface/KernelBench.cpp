@@ -3,6 +3,9 @@
 //   naive   the same per-pixel loops as the compiler vectorises them at -O3
 //   sse2, avx2, active   the vectorised kernels
 //   pixman  its nearest operation for the same job, memcpy for Copy.
+// Then the drawing services over a whole frame (Effects/...), and the
+// smoothing scaler's scalar, SSE2 and AVX2 passes on the same jobs
+// (Halftone/<job>/<implementation>).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
