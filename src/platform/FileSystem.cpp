@@ -131,6 +131,13 @@ std::string FileSystem::ResolveForWrite(std::string_view path) {
   return (hostDir ? *hostDir : dir) + (slash == 0 && hostDir == "/" ? "" : "/") + norm.substr(slash + 1);
 }
 
+bool FileSystem::ChangeDirectory(const std::string& dir) {
+  if (::chdir(dir.c_str()) != 0) return false;
+  std::lock_guard lock(mutex_);
+  listings_.clear();  // relative listings now name other directories
+  return true;
+}
+
 bool FileSystem::Exists(std::string_view path) { return Resolve(path).has_value(); }
 
 bool FileSystem::IsFile(std::string_view path) {

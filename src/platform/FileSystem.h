@@ -43,6 +43,9 @@ class FileSystem {
   // Forget cached listings (after another program changed the directory).
   void Invalidate();
 
+  // Makes dir the current directory, against which relative game paths are taken.
+  bool ChangeDirectory(const std::string& dir);
+
   // '\' to '/', duplicate separators and "./" components removed.
   static std::string Normalize(std::string_view path);
 

@@ -1,7 +1,5 @@
 // Process entry: the command line, the game directory, the single-instance
 // lock, the window, the engine and its main loop.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -60,7 +58,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "sce: cannot write the trace file %s\n", cl->tracePath.c_str());
     return 2;
   }
-  if (::chdir(cl->engine.gameDir.c_str()) != 0) {
+  if (!platform->Files().ChangeDirectory(cl->engine.gameDir)) {
     fprintf(stderr, "sce: cannot enter the game directory %s\n", cl->engine.gameDir.c_str());
     return 2;
   }
