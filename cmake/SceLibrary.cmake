@@ -40,3 +40,15 @@ function(sce_test name)
   target_compile_definitions(${name} PRIVATE SCE_SOURCE_DIR_PATH="${CMAKE_SOURCE_DIR}"
                                              SCE_BINARY_DIR_PATH="${CMAKE_BINARY_DIR}")
 endfunction()
+
+# sce_add_child_directories(): adds every folder below the current one that
+# has a CMakeLists.txt, so a subsystem's tests, benchmarks or fuzz targets
+# join the build by existing.
+function(sce_add_child_directories)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
