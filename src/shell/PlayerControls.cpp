@@ -13,8 +13,7 @@ void CEngine::OnKeyDown(int key) {
     case vk::kReturn: {
       int x = InputPointerX(), y = InputPointerY();
       if (x == -1) x = y = 1;
-      InputClick(x, y);
-      OnLeftClick();
+      InputClick(x, y);  // a click for the widgets only: Enter does not bring back a hidden window
       break;
     }
     case vk::kEscape:
