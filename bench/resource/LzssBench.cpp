@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LzssSamples.h"
+#include "ReferenceEncoder.h"
 #include "resource/Lzss.h"
 
 namespace {
@@ -131,11 +132,39 @@ void BM_EncodeFull(benchmark::State& state) {
   SetLabel(state, s);
 }
 
+// The encoder as first written (kept by the tests as the measure of output).
+void BM_EncodeReference(benchmark::State& state) {
+  const Sample& s = Get(int(state.range(0)));
+  int result = 0;
+  for (auto _ : state) {
+    auto encoded = sce::reference::Encode(s.data, true, true);
+    result = encoded.result;
+    benchmark::DoNotOptimize(encoded.stream.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.data.size()));
+  SetLabel(state, s);
+  state.counters["gave_up"] = result == sce::CLzss::kGaveUp;
+}
+
+// Only the length, as a caller deciding whether to compress would ask.
+void BM_EncodeMeasure(benchmark::State& state) {
+  const Sample& s = Get(int(state.range(0)));
+  auto lzss = std::make_unique<sce::CLzss>();
+  for (auto _ : state) {
+    uint32_t length = 0;
+    benchmark::DoNotOptimize(lzss->Encode(s.data, nullptr, length));
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.data.size()));
+  SetLabel(state, s);
+}
+
 BENCHMARK(BM_Decode)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RingDecode)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Encode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeFull)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeMeasure)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeReference)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

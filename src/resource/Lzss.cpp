@@ -28,6 +28,15 @@ inline size_t CopySlow(uint8_t* out, size_t o, size_t distance, size_t length, s
   return o;
 }
 
+constexpr int kFullMatchBits = 13;  // the size of CLzss::fullMatch_
+
+inline uint32_t FullMatchSlot(uint64_t a, uint64_t b, uint32_t c) {
+  uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ (c * 0x165667B19E3779F9ull);
+  return static_cast<uint32_t>(h >> (64 - kFullMatchBits));
+}
+
+inline bool SameString(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, CLzss::kMaxMatch) == 0; }
+
 inline uint32_t ReadLe32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -38,6 +47,113 @@ inline void WriteLe32(uint8_t* p, uint32_t v) {
   p[2] = uint8_t(v >> 16);
   p[3] = uint8_t(v >> 24);
 }
+
+// The stream's length depends only on the lengths of the matches, never on
+// their positions, and the length the trees find is the longest match among
+// all strings in the window. So the length can be counted without the trees,
+// with chains of the positions that share their first three bytes (only
+// matches of three bytes or more change the stream). The positions here are
+// linear: 0-4077 are the zero fill in front of the input, 4078 + i is input
+// byte i. When the trees insert position v, the strings in them are those at
+// max(4060, v - 4078) .. v - 1; a key read past the end of the input never
+// counts, because every match is cut to the bytes that are left.
+class LengthCounter {
+ public:
+  enum Outcome {
+    kCounted,       // ran to the end or to the give-up: counter and gaveUp are exact
+    kCannotGiveUp,  // stopped: even all literals from here would stay below the limit
+    kTooCostly,     // stopped: long chains, the trees are cheaper here
+  };
+
+  Outcome Run(const uint8_t* source, size_t size, uint64_t limit, bool stopWhenSafe) {
+    src_ = source;
+    const size_t end = kLinear + size;
+    head_.assign(size_t(1) << kHashBits, -1);
+    prev_.resize(CLzss::kWindowSize);
+    size_t inserted = kLinear - CLzss::kMaxMatch;  // next position to chain
+    size_t v = kLinear;
+    uint64_t total = 0, steps = 0;
+    size_t groupLength = 1;
+    unsigned items = 0;
+    while (v < end) {
+      const int len = int(std::min<size_t>(CLzss::kMaxMatch, end - v));
+      for (; inserted < v; ++inserted) {
+        if (inserted + 2 >= end) continue;  // no key with three bytes left can match it
+        uint32_t h = Hash(inserted);
+        prev_[inserted & kRingMask] = head_[h];
+        head_[h] = int32_t(inserted);
+      }
+      int best = 0;
+      if (len > CLzss::kThreshold) {
+        const size_t lower = std::max<size_t>(kLinear - CLzss::kMaxMatch, v - kLinear);
+        for (int32_t p = head_[Hash(v)]; p >= 0 && size_t(p) >= lower; p = prev_[p & kRingMask]) {
+          ++steps;
+          int l = Common(size_t(p), v, len);
+          if (l > best && (best = l) == len) break;
+        }
+      }
+      if (best > CLzss::kThreshold) {
+        groupLength += 2;
+        v += best;
+      } else {
+        groupLength += 1;
+        v += 1;
+      }
+      if (++items == 8) {
+        total += groupLength;
+        if (total >= limit) {
+          counter = total;
+          gaveUp = true;
+          return kCounted;
+        }
+        groupLength = 1;
+        items = 0;
+        const uint64_t rest = end - v;
+        if (stopWhenSafe && total + 1 + rest + rest / 8 + 1 < limit) return kCannotGiveUp;
+        if (steps > 8 * (v - kLinear) + 4096) return kTooCostly;
+      }
+    }
+    if (groupLength > 1) total += groupLength;
+    counter = total;
+    gaveUp = total >= limit;
+    return kCounted;
+  }
+
+  uint64_t counter = 0;
+  bool gaveUp = false;
+
+ private:
+  static constexpr size_t kLinear = CLzss::kStartPosition;
+  static constexpr int kHashBits = 14;
+
+  uint8_t At(size_t v) const { return v < kLinear ? 0 : src_[v - kLinear]; }
+  uint32_t Hash(size_t v) const {
+    uint32_t x = uint32_t(At(v)) | uint32_t(At(v + 1)) << 8 | uint32_t(At(v + 2)) << 16;
+    return (x * 2654435761u) >> (32 - kHashBits);
+  }
+  // Length of the common start of the strings at p < v, at most limit.
+  int Common(size_t p, size_t v, int limit) const {
+    int i = 0;
+    if (p >= kLinear && limit == CLzss::kMaxMatch) {
+      const uint8_t* a = src_ + (p - kLinear);
+      const uint8_t* b = src_ + (v - kLinear);
+      uint64_t x, y;
+      std::memcpy(&x, a, 8);
+      std::memcpy(&y, b, 8);
+      if (x != y) return __builtin_ctzll(x ^ y) / 8;
+      std::memcpy(&x, a + 8, 8);
+      std::memcpy(&y, b + 8, 8);
+      if (x != y) return 8 + __builtin_ctzll(x ^ y) / 8;
+      i = 16;
+    }
+    while (i < limit && At(p + i) == At(v + i)) ++i;
+    return i;
+  }
+
+  const uint8_t* src_ = nullptr;
+  std::vector<int32_t> head_;
+  std::vector<int32_t> prev_;
+};
 
 }  // namespace
 
@@ -154,6 +270,7 @@ int CLzss::DecodeAll(std::span<const uint8_t> source, std::vector<uint8_t>& outp
 void CLzss::InitTree() {
   for (int i = kWindowSize + 1; i <= kWindowSize + 256; ++i) right_[i] = kNil;
   for (int i = 0; i < kWindowSize; ++i) parent_[i] = kNil;
+  std::fill(std::begin(fullMatch_), std::end(fullMatch_), static_cast<int16_t>(kNil));
 }
 
 // Inserts the string at r into the tree of its first byte and finds the
@@ -170,49 +287,65 @@ void CLzss::InsertNode(int r) {
   std::memcpy(&key1, key + 1, 8);
   std::memcpy(&key9, key + 9, 8);
   const uint8_t key17 = key[17];
-
-  int p = kWindowSize + 1 + key[0];
-  left[r] = right[r] = kNil;
   int bestLength = 0, bestPosition = matchPosition_;
   int cmp = 1;
-  for (;;) {
-    if (cmp >= 0) {
-      if (right[p] == kNil) {
-        right[p] = static_cast<int16_t>(r);
-        parent[r] = static_cast<int16_t>(p);
-        matchLength_ = bestLength;
-        matchPosition_ = bestPosition;
-        return;
+
+  left[r] = right[r] = kNil;
+  // A string met before in full is found by its hash, with no walk: the
+  // trees hold each 18-byte string at most once, so a node that is in a tree
+  // and equal to the key is the one the walk would end at, and the match.
+  // A miss (never seen, or pushed out of its slot) just takes the walk.
+  uint64_t key0;
+  std::memcpy(&key0, key, 8);
+  const uint32_t slot = FullMatchSlot(key0, key9, uint32_t(key[8]) | uint32_t(key17) << 8);
+  const int seen = fullMatch_[slot];
+  fullMatch_[slot] = static_cast<int16_t>(r);
+  int p;
+  if (seen != kNil && parent[seen] != kNil && SameString(window + seen, key)) {
+    p = seen;
+    bestLength = kMaxMatch;
+    bestPosition = seen;
+  } else {
+    p = kWindowSize + 1 + key[0];
+    for (;;) {
+      if (cmp >= 0) {
+        if (right[p] == kNil) {
+          right[p] = static_cast<int16_t>(r);
+          parent[r] = static_cast<int16_t>(p);
+          matchLength_ = bestLength;
+          matchPosition_ = bestPosition;
+          return;
+        }
+        p = right[p];
+      } else {
+        if (left[p] == kNil) {
+          left[p] = static_cast<int16_t>(r);
+          parent[r] = static_cast<int16_t>(p);
+          matchLength_ = bestLength;
+          matchPosition_ = bestPosition;
+          return;
+        }
+        p = left[p];
       }
-      p = right[p];
-    } else {
-      if (left[p] == kNil) {
-        left[p] = static_cast<int16_t>(r);
-        parent[r] = static_cast<int16_t>(p);
-        matchLength_ = bestLength;
-        matchPosition_ = bestPosition;
-        return;
+      const uint8_t* other = &window[p];
+      uint64_t a;
+      std::memcpy(&a, other + 1, 8);
+      int i;
+      if (a != key1) {
+        i = 1 + __builtin_ctzll(a ^ key1) / 8;
+      } else {
+        std::memcpy(&a, other + 9, 8);
+        if (a != key9)
+          i = 9 + __builtin_ctzll(a ^ key9) / 8;
+        else
+          i = key17 != other[17] ? 17 : kMaxMatch;
       }
-      p = left[p];
-    }
-    const uint8_t* other = &window[p];
-    uint64_t a;
-    std::memcpy(&a, other + 1, 8);
-    int i;
-    if (a != key1) {
-      i = 1 + __builtin_ctzll(a ^ key1) / 8;
-    } else {
-      std::memcpy(&a, other + 9, 8);
-      if (a != key9)
-        i = 9 + __builtin_ctzll(a ^ key9) / 8;
-      else
-        i = key17 != other[17] ? 17 : kMaxMatch;
-    }
-    cmp = i < kMaxMatch ? int(key[i]) - int(other[i]) : 0;
-    if (i > bestLength) {
-      bestPosition = p;
-      bestLength = i;
-      if (i >= kMaxMatch) break;
+      cmp = i < kMaxMatch ? int(key[i]) - int(other[i]) : 0;
+      if (i > bestLength) {
+        bestPosition = p;
+        bestLength = i;
+        if (i >= kMaxMatch) break;
+      }
     }
   }
   matchLength_ = bestLength;
@@ -261,6 +394,18 @@ int CLzss::Encode(std::span<const uint8_t> source, std::vector<uint8_t>* output,
   if (output) output->clear();
   // Data of 8 bytes or fewer can never save more than 8 bytes.
   uint64_t limit = source.size() > 8 ? source.size() - 8 : 0;
+  // Counting alone is far cheaper than the trees on data that does not
+  // compress: when it reaches the give-up (or only a length is asked for),
+  // its count is the answer.
+  if (!source.empty()) {
+    LengthCounter lengths;
+    if (lengths.Run(source.data(), source.size(), limit, output != nullptr) == LengthCounter::kCounted &&
+        (lengths.gaveUp || !output)) {
+      outputSize = static_cast<uint32_t>(lengths.counter);
+      if (output) output->shrink_to_fit();
+      return lengths.gaveUp ? kGaveUp : kOk;
+    }
+  }
   return EncodeImpl(source.data(), source.size(), output, outputSize, limit);
 }
 

@@ -98,6 +98,8 @@ class CLzss {
   int16_t left_[kWindowSize + 1] = {};
   // 4097 + b is the root of the tree of strings starting with byte b.
   int16_t right_[kWindowSize + 257] = {};
+  // The newest position inserted with each hash of a whole 18-byte string.
+  int16_t fullMatch_[1 << 13] = {};
   int32_t matchPosition_ = 0;
   int32_t matchLength_ = 0;
   GlpkHeader glpkHeader_;
