@@ -271,99 +271,284 @@ void CLzss::InitTree() {
   for (int i = kWindowSize + 1; i <= kWindowSize + 256; ++i) right_[i] = kNil;
   for (int i = 0; i < kWindowSize; ++i) parent_[i] = kNil;
   std::fill(std::begin(fullMatch_), std::end(fullMatch_), static_cast<int16_t>(kNil));
+  std::fill(std::begin(lastInserted_), std::end(lastInserted_), static_cast<int16_t>(kNil));
+  std::fill(std::begin(walkLength_), std::end(walkLength_), 0);
+}
+
+namespace {
+
+// The key being inserted, loaded once: bytes 1..17 as two words and a byte.
+struct Key {
+  const uint8_t* bytes;
+  uint64_t w1, w9;
+  uint8_t b17;
+
+  explicit Key(const uint8_t* k) : bytes(k), b17(k[17]) {
+    std::memcpy(&w1, k + 1, 8);
+    std::memcpy(&w9, k + 9, 8);
+  }
+  // Length of the common start with a string of the same tree (1..18), and
+  // the sign of key - other at the first difference (0 when all 18 agree).
+  int Compare(const uint8_t* other, int& cmp) const {
+    uint64_t a;
+    std::memcpy(&a, other + 1, 8);
+    int i;
+    if (a != w1) {
+      i = 1 + __builtin_ctzll(a ^ w1) / 8;
+    } else {
+      std::memcpy(&a, other + 9, 8);
+      if (a != w9)
+        i = 9 + __builtin_ctzll(a ^ w9) / 8;
+      else
+        i = b17 != other[17] ? 17 : CLzss::kMaxMatch;
+    }
+    cmp = i < CLzss::kMaxMatch ? int(bytes[i]) - int(other[i]) : 0;
+    return i;
+  }
+};
+
+// The search that starts next to the last node inserted in a tree is given
+// as many steps in sorted order as half of a recent walk from the root of
+// that tree took, and is not tried when that is fewer than this.
+constexpr int kNearMinimum = 8;
+
+}  // namespace
+
+// Threads r into the sorted list of its tree between its neighbours.
+void CLzss::Link(int below, int r, int above) {
+  previous_[r] = static_cast<int16_t>(below);
+  next_[r] = static_cast<int16_t>(above);
+  next_[below] = static_cast<int16_t>(r);
+  previous_[above] = static_cast<int16_t>(r);
+}
+
+void CLzss::ReplaceNode(int p, int r) {
+  next_[r] = next_[p];
+  previous_[r] = previous_[p];
+  previous_[next_[p]] = static_cast<int16_t>(r);
+  next_[previous_[p]] = static_cast<int16_t>(r);
+  parent_[r] = parent_[p];
+  left_[r] = left_[p];
+  right_[r] = right_[p];
+  parent_[left_[p]] = static_cast<int16_t>(r);
+  parent_[right_[p]] = static_cast<int16_t>(r);
+  if (right_[parent_[p]] == p)
+    right_[parent_[p]] = static_cast<int16_t>(r);
+  else
+    left_[parent_[p]] = static_cast<int16_t>(r);
+  parent_[p] = kNil;
+}
+
+// Inserts r by finding its neighbours in sorted order from g, a node of the
+// same tree, instead of walking down from the root. The walk from the root
+// would end in the free link between the neighbours (the right link of the
+// smaller one when free, else the left link of the larger), and the longest
+// match on its way is the longer of the two neighbours' (every node with a
+// longer common start would lie between them). Among nodes with that length
+// the walk meets first the highest of them, the common ancestor of the whole
+// run of such nodes in sorted order: it is found by climbing from both ends
+// of the run at once, the climb from the smaller end stopping above it at a
+// node beyond the run's larger end, or the other way round. False, with the
+// tree untouched, when the budget runs out first.
+bool CLzss::InsertNear(int r, int g, bool wantMatch, int budget) {
+  const int16_t* const next = next_;
+  const int16_t* const previous = previous_;
+  const Key key(&window_[r]);
+  int cmp;
+  int l = key.Compare(&window_[g], cmp);
+  int pred = kNil, succ = kNil, predLength = 0, succLength = 0;
+  int equal = cmp == 0 ? g : kNil;
+  if (cmp > 0) {
+    pred = g, predLength = l;
+    for (;;) {
+      int n = next[pred];
+      if (n == kNil) break;
+      if (--budget <= 0) return false;
+      l = key.Compare(&window_[n], cmp);
+      if (cmp == 0) {
+        equal = n;
+        break;
+      }
+      if (cmp < 0) {
+        succ = n, succLength = l;
+        break;
+      }
+      pred = n, predLength = l;
+    }
+  } else if (cmp < 0) {
+    succ = g, succLength = l;
+    for (;;) {
+      int n = previous[succ];
+      if (n == kNil) break;
+      if (--budget <= 0) return false;
+      l = key.Compare(&window_[n], cmp);
+      if (cmp == 0) {
+        equal = n;
+        break;
+      }
+      if (cmp > 0) {
+        pred = n, predLength = l;
+        break;
+      }
+      succ = n, succLength = l;
+    }
+  }
+  if (equal != kNil) {
+    left_[r] = right_[r] = kNil;
+    ReplaceNode(equal, r);
+    matchLength_ = kMaxMatch;
+    matchPosition_ = equal;
+    return true;
+  }
+
+  int position = 0;
+  const int m = std::max(predLength, succLength);
+  if (wantMatch) {
+    // The ends of the run of nodes sharing m bytes with the key.
+    int lo = predLength == m ? pred : succ, hi = succLength == m ? succ : pred;
+    for (int n; predLength == m && (n = previous[lo]) != kNil;) {
+      if (budget-- <= 0) return false;
+      if (key.Compare(&window_[n], cmp) < m) break;
+      lo = n;
+    }
+    for (int n; succLength == m && (n = next[hi]) != kNil;) {
+      if (budget-- <= 0) return false;
+      if (key.Compare(&window_[n], cmp) < m) break;
+      hi = n;
+    }
+    int a = lo, b = hi, topA = lo, topB = hi;
+    for (;;) {
+      if (budget-- <= 0) return false;
+      int y = parent_[a];
+      if (y >= kWindowSize) {
+        position = topA;
+        break;
+      }
+      if (key.Compare(&window_[y], cmp) >= m)
+        topA = y;
+      else if (cmp < 0) {
+        position = topA;
+        break;
+      }
+      a = y;
+      y = parent_[b];
+      if (y >= kWindowSize) {
+        position = topB;
+        break;
+      }
+      if (key.Compare(&window_[y], cmp) >= m)
+        topB = y;
+      else if (cmp > 0) {
+        position = topB;
+        break;
+      }
+      b = y;
+    }
+  }
+  Link(pred, r, succ);
+  left_[r] = right_[r] = kNil;
+  if (pred != kNil && right_[pred] == kNil) {
+    right_[pred] = static_cast<int16_t>(r);
+    parent_[r] = static_cast<int16_t>(pred);
+  } else {
+    left_[succ] = static_cast<int16_t>(r);
+    parent_[r] = static_cast<int16_t>(succ);
+  }
+  if (wantMatch) {
+    matchLength_ = m;
+    matchPosition_ = position;
+  }
+  return true;
 }
 
 // Inserts the string at r into the tree of its first byte and finds the
-// longest match on the way down; a full-length match replaces the older node.
-// The key's bytes 1..17 are loaded once as two words and a byte; each visited
-// node is compared a word at a time.
-void CLzss::InsertNode(int r) {
+// longest match on the way down (only when wantMatch: the encoder uses the
+// match of the last insertion of each item); a full-length match replaces the
+// older node.
+void CLzss::InsertNode(int r, bool wantMatch) {
   int16_t* const parent = parent_;
   int16_t* const left = left_;
   int16_t* const right = right_;
   const uint8_t* const window = window_;
   const uint8_t* key = &window[r];
-  uint64_t key1, key9;
-  std::memcpy(&key1, key + 1, 8);
-  std::memcpy(&key9, key + 9, 8);
-  const uint8_t key17 = key[17];
-  int bestLength = 0, bestPosition = matchPosition_;
-  int cmp = 1;
+  const int tree = key[0];
 
-  left[r] = right[r] = kNil;
   // A string met before in full is found by its hash, with no walk: the
   // trees hold each 18-byte string at most once, so a node that is in a tree
   // and equal to the key is the one the walk would end at, and the match.
-  // A miss (never seen, or pushed out of its slot) just takes the walk.
-  uint64_t key0;
+  // A miss (never seen, or pushed out of its slot) just takes another way.
+  uint64_t key0, key9;
   std::memcpy(&key0, key, 8);
-  const uint32_t slot = FullMatchSlot(key0, key9, uint32_t(key[8]) | uint32_t(key17) << 8);
+  std::memcpy(&key9, key + 9, 8);
+  const uint32_t slot = FullMatchSlot(key0, key9, uint32_t(key[8]) | uint32_t(key[17]) << 8);
   const int seen = fullMatch_[slot];
   fullMatch_[slot] = static_cast<int16_t>(r);
-  int p;
+  const int last = lastInserted_[tree];
+  lastInserted_[tree] = static_cast<int16_t>(r);
   if (seen != kNil && parent[seen] != kNil && SameString(window + seen, key)) {
-    p = seen;
-    bestLength = kMaxMatch;
-    bestPosition = seen;
-  } else {
-    p = kWindowSize + 1 + key[0];
-    for (;;) {
-      if (cmp >= 0) {
-        if (right[p] == kNil) {
-          right[p] = static_cast<int16_t>(r);
-          parent[r] = static_cast<int16_t>(p);
-          matchLength_ = bestLength;
-          matchPosition_ = bestPosition;
-          return;
-        }
-        p = right[p];
-      } else {
-        if (left[p] == kNil) {
-          left[p] = static_cast<int16_t>(r);
-          parent[r] = static_cast<int16_t>(p);
-          matchLength_ = bestLength;
-          matchPosition_ = bestPosition;
-          return;
-        }
-        p = left[p];
+    left[r] = right[r] = kNil;
+    ReplaceNode(seen, r);
+    matchLength_ = kMaxMatch;
+    matchPosition_ = seen;
+    return;
+  }
+  // Long sorted runs (gradients) make the trees into chains; the string
+  // inserted just before in the same tree is usually a near neighbour.
+  const int budget = walkLength_[tree] / 32;
+  if (budget >= kNearMinimum && last != kNil && parent[last] != kNil && window[last] == tree &&
+      InsertNear(r, last, wantMatch, budget))
+    return;
+
+  const Key k(key);
+  int p = kWindowSize + 1 + tree;
+  left[r] = right[r] = kNil;
+  int bestLength = 0, bestPosition = matchPosition_;
+  int cmp = 1, steps = 0, below = kNil, above = kNil;
+  // A running average of the walk's length, in sixteenths.
+  auto note = [&] { walkLength_[tree] += (steps * 16 - walkLength_[tree]) / 8; };
+  for (;;) {
+    if (cmp >= 0) {
+      if (right[p] == kNil) {
+        right[p] = static_cast<int16_t>(r);
+        parent[r] = static_cast<int16_t>(p);
+        Link(below, r, above);
+        matchLength_ = bestLength;
+        matchPosition_ = bestPosition;
+        note();
+        return;
       }
-      const uint8_t* other = &window[p];
-      uint64_t a;
-      std::memcpy(&a, other + 1, 8);
-      int i;
-      if (a != key1) {
-        i = 1 + __builtin_ctzll(a ^ key1) / 8;
-      } else {
-        std::memcpy(&a, other + 9, 8);
-        if (a != key9)
-          i = 9 + __builtin_ctzll(a ^ key9) / 8;
-        else
-          i = key17 != other[17] ? 17 : kMaxMatch;
+      p = right[p];
+    } else {
+      if (left[p] == kNil) {
+        left[p] = static_cast<int16_t>(r);
+        parent[r] = static_cast<int16_t>(p);
+        Link(below, r, above);
+        matchLength_ = bestLength;
+        matchPosition_ = bestPosition;
+        note();
+        return;
       }
-      cmp = i < kMaxMatch ? int(key[i]) - int(other[i]) : 0;
-      if (i > bestLength) {
-        bestPosition = p;
-        bestLength = i;
-        if (i >= kMaxMatch) break;
-      }
+      p = left[p];
+    }
+    ++steps;
+    int i = k.Compare(&window[p], cmp);
+    (cmp > 0 ? below : above) = p;
+    if (i > bestLength) {
+      bestPosition = p;
+      bestLength = i;
+      if (i >= kMaxMatch) break;
     }
   }
   matchLength_ = bestLength;
   matchPosition_ = bestPosition;
-  parent[r] = parent[p];
-  left[r] = left[p];
-  right[r] = right[p];
-  parent[left[p]] = static_cast<int16_t>(r);
-  parent[right[p]] = static_cast<int16_t>(r);
-  if (right[parent[p]] == p)
-    right[parent[p]] = static_cast<int16_t>(r);
-  else
-    left[parent[p]] = static_cast<int16_t>(r);
-  parent[p] = kNil;
+  note();
+  ReplaceNode(p, r);
 }
 
 void CLzss::DeleteNode(int p) {
   if (parent_[p] == kNil) return;
+  next_[previous_[p]] = next_[p];
+  previous_[next_[p]] = previous_[p];
   int q;
   if (right_[p] == kNil) {
     q = left_[p];
@@ -429,8 +614,8 @@ int CLzss::EncodeImpl(const uint8_t* source, size_t inputSize, std::vector<uint8
   int len = 0;
   while (len < kMaxMatch && next < inputSize) window_[r + len++] = source[next++];
   if (len == 0) return kGaveUp;
-  for (int i = 1; i <= kMaxMatch; ++i) InsertNode(r - i);
-  InsertNode(r);
+  for (int i = 1; i <= kMaxMatch; ++i) InsertNode(r - i, false);
+  InsertNode(r, true);
 
   uint64_t counter = 0;
   uint8_t* out = nullptr;
@@ -472,13 +657,13 @@ int CLzss::EncodeImpl(const uint8_t* source, size_t inputSize, std::vector<uint8
       if (s < kMaxMatch - 1) window_[s + kWindowSize] = c;
       s = (s + 1) & kRingMask;
       r = (r + 1) & kRingMask;
-      InsertNode(r);
+      InsertNode(r, i + 1 == last);
     }
     for (; i < last; ++i) {
       DeleteNode(s);
       s = (s + 1) & kRingMask;
       r = (r + 1) & kRingMask;
-      if (--len) InsertNode(r);
+      if (--len) InsertNode(r, i + 1 == last);
     }
   }
   if (!gaveUp && groupLength > 1) {

@@ -88,7 +88,10 @@ class CLzss {
   int EncodeImpl(const uint8_t* source, size_t inputSize, std::vector<uint8_t>* output, uint32_t& outputSize,
                  uint64_t limit);
   void InitTree();
-  void InsertNode(int r);
+  void InsertNode(int r, bool wantMatch);
+  bool InsertNear(int r, int g, bool wantMatch, int budget);
+  void ReplaceNode(int p, int r);
+  void Link(int below, int r, int above);
   void DeleteNode(int p);
 
   // Ring of the last 4096 bytes plus a mirror of positions 0-16, so an 18-byte
@@ -100,6 +103,14 @@ class CLzss {
   int16_t right_[kWindowSize + 257] = {};
   // The newest position inserted with each hash of a whole 18-byte string.
   int16_t fullMatch_[1 << 13] = {};
+  // The last position inserted in each tree.
+  int16_t lastInserted_[256] = {};
+  // Each tree's nodes threaded in sorted order (kNil at both ends; entry
+  // kNil itself takes the writes of the ends).
+  int16_t next_[kWindowSize + 1] = {};
+  int16_t previous_[kWindowSize + 1] = {};
+  // How long the walks from the root of each tree have lately been.
+  int32_t walkLength_[256] = {};
   int32_t matchPosition_ = 0;
   int32_t matchLength_ = 0;
   GlpkHeader glpkHeader_;
