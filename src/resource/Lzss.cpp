@@ -499,50 +499,57 @@ void CLzss::InsertNode(int r, bool wantMatch) {
       InsertNear(r, last, wantMatch, budget))
     return;
 
+  // The walk from the root. Its direction is data, not a branch: the order
+  // comes from comparing byte-swapped words, and the next node is loaded
+  // from the left or right links by index, so a walk costs no mispredictions.
   const Key k(key);
-  int p = kWindowSize + 1 + tree;
+  const uint64_t order1 = __builtin_bswap64(k.w1), order9 = __builtin_bswap64(k.w9);
+  int16_t* const links[2] = {left, right};
   left[r] = right[r] = kNil;
   int bestLength = 0, bestPosition = matchPosition_;
-  int cmp = 1, steps = 0, below = kNil, above = kNil;
-  // A running average of the walk's length, in sixteenths.
-  auto note = [&] { walkLength_[tree] += (steps * 16 - walkLength_[tree]) / 8; };
-  for (;;) {
-    if (cmp >= 0) {
-      if (right[p] == kNil) {
-        right[p] = static_cast<int16_t>(r);
-        parent[r] = static_cast<int16_t>(p);
-        Link(below, r, above);
-        matchLength_ = bestLength;
-        matchPosition_ = bestPosition;
-        note();
-        return;
-      }
-      p = right[p];
-    } else {
-      if (left[p] == kNil) {
-        left[p] = static_cast<int16_t>(r);
-        parent[r] = static_cast<int16_t>(p);
-        Link(below, r, above);
-        matchLength_ = bestLength;
-        matchPosition_ = bestPosition;
-        note();
-        return;
-      }
-      p = left[p];
-    }
+  int steps = 0, below = kNil, above = kNil;
+  int from = kWindowSize + 1 + tree, side = 1;
+  int p = right[from];
+  while (p != kNil) {
     ++steps;
-    int i = k.Compare(&window[p], cmp);
-    (cmp > 0 ? below : above) = p;
-    if (i > bestLength) {
-      bestPosition = p;
-      bestLength = i;
-      if (i >= kMaxMatch) break;
+    const uint8_t* other = &window[p];
+    uint64_t a1, a9;
+    std::memcpy(&a1, other + 1, 8);
+    std::memcpy(&a9, other + 9, 8);
+    const uint64_t x1 = a1 ^ k.w1;
+    int i;
+    bool greater;
+    if (x1 != 0) {
+      i = 1 + __builtin_ctzll(x1) / 8;
+      greater = order1 > __builtin_bswap64(a1);
+    } else if (a9 != k.w9) {
+      i = 9 + __builtin_ctzll(a9 ^ k.w9) / 8;
+      greater = order9 > __builtin_bswap64(a9);
+    } else if (other[17] != k.b17) {
+      i = 17;
+      greater = k.b17 > other[17];
+    } else {
+      matchLength_ = kMaxMatch;
+      matchPosition_ = p;
+      walkLength_[tree] += (steps * 16 - walkLength_[tree]) / 8;
+      ReplaceNode(p, r);
+      return;
     }
+    bestPosition = i > bestLength ? p : bestPosition;
+    bestLength = i > bestLength ? i : bestLength;
+    below = greater ? p : below;
+    above = greater ? above : p;
+    from = p;
+    side = greater;
+    p = links[side][p];
   }
+  links[side][from] = static_cast<int16_t>(r);
+  parent[r] = static_cast<int16_t>(from);
+  Link(below, r, above);
   matchLength_ = bestLength;
   matchPosition_ = bestPosition;
-  note();
-  ReplaceNode(p, r);
+  // A running average of the walk's length, in sixteenths.
+  walkLength_[tree] += (steps * 16 - walkLength_[tree]) / 8;
 }
 
 void CLzss::DeleteNode(int p) {
