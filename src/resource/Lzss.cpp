@@ -273,6 +273,8 @@ void CLzss::InitTree() {
   std::fill(std::begin(fullMatch_), std::end(fullMatch_), static_cast<int16_t>(kNil));
   std::fill(std::begin(lastInserted_), std::end(lastInserted_), static_cast<int16_t>(kNil));
   std::fill(std::begin(walkLength_), std::end(walkLength_), 0);
+  follow_ = 0;
+  followLength_ = 0;
 }
 
 namespace {
@@ -311,6 +313,10 @@ struct Key {
 // as many steps in sorted order as half of a recent walk from the root of
 // that tree took, and is not tried when that is fewer than this.
 constexpr int kNearMinimum = 8;
+// The search from the string after the previous position's best match is
+// tried when they share at least this many bytes, with this many steps.
+constexpr int kFollowMinimum = 3;
+constexpr int kFollowBudget = 8;
 
 }  // namespace
 
@@ -320,6 +326,13 @@ void CLzss::Link(int below, int r, int above) {
   next_[r] = static_cast<int16_t>(above);
   next_[below] = static_cast<int16_t>(r);
   previous_[above] = static_cast<int16_t>(r);
+}
+
+// Remembers the string after node n, which shares length - 1 bytes with the
+// next position's key (n shares length bytes with this one).
+void CLzss::Follow(int n, int length) {
+  follow_ = static_cast<int16_t>((n + 1) & kRingMask);
+  followLength_ = length - 1;
 }
 
 void CLzss::ReplaceNode(int p, int r) {
@@ -398,6 +411,7 @@ bool CLzss::InsertNear(int r, int g, bool wantMatch, int budget) {
     ReplaceNode(equal, r);
     matchLength_ = kMaxMatch;
     matchPosition_ = equal;
+    Follow(equal, kMaxMatch);
     return true;
   }
 
@@ -458,6 +472,7 @@ bool CLzss::InsertNear(int r, int g, bool wantMatch, int budget) {
     matchLength_ = m;
     matchPosition_ = position;
   }
+  Follow(predLength == m ? pred : succ, m);
   return true;
 }
 
@@ -490,8 +505,16 @@ void CLzss::InsertNode(int r, bool wantMatch) {
     ReplaceNode(seen, r);
     matchLength_ = kMaxMatch;
     matchPosition_ = seen;
+    Follow(seen, kMaxMatch);
     return;
   }
+  // The string after the best match of the previous position shares all but
+  // the first byte of that match with this key: when that is long, the key's
+  // place in sorted order is a few steps from it.
+  const int follow = follow_;
+  if (followLength_ >= kFollowMinimum && parent[follow] != kNil && window[follow] == tree &&
+      InsertNear(r, follow, wantMatch, kFollowBudget))
+    return;
   // Long sorted runs (gradients) make the trees into chains; the string
   // inserted just before in the same tree is usually a near neighbour.
   const int budget = walkLength_[tree] / 32;
@@ -500,8 +523,8 @@ void CLzss::InsertNode(int r, bool wantMatch) {
     return;
 
   // The walk from the root. Its direction is data, not a branch: the order
-  // comes from comparing byte-swapped words, and the next node is loaded
-  // from the left or right links by index, so a walk costs no mispredictions.
+  // comes from comparing byte-swapped words, and the next node is picked from
+  // both links by a mask, so a walk costs no mispredictions.
   const Key k(key);
   const uint64_t order1 = __builtin_bswap64(k.w1), order9 = __builtin_bswap64(k.w9);
   int16_t* const links[2] = {left, right};
@@ -513,6 +536,8 @@ void CLzss::InsertNode(int r, bool wantMatch) {
   while (p != kNil) {
     ++steps;
     const uint8_t* other = &window[p];
+    // Both links are loaded while the strings are compared.
+    const int toLeft = left[p], toRight = right[p];
     uint64_t a1, a9;
     std::memcpy(&a1, other + 1, 8);
     std::memcpy(&a9, other + 9, 8);
@@ -531,6 +556,7 @@ void CLzss::InsertNode(int r, bool wantMatch) {
     } else {
       matchLength_ = kMaxMatch;
       matchPosition_ = p;
+      Follow(p, kMaxMatch);
       walkLength_[tree] += (steps * 16 - walkLength_[tree]) / 8;
       ReplaceNode(p, r);
       return;
@@ -541,13 +567,15 @@ void CLzss::InsertNode(int r, bool wantMatch) {
     above = greater ? above : p;
     from = p;
     side = greater;
-    p = links[side][p];
+    const int choose = -int(greater);
+    p = (toLeft & ~choose) | (toRight & choose);
   }
   links[side][from] = static_cast<int16_t>(r);
   parent[r] = static_cast<int16_t>(from);
   Link(below, r, above);
   matchLength_ = bestLength;
   matchPosition_ = bestPosition;
+  Follow(bestPosition, bestLength);
   // A running average of the walk's length, in sixteenths.
   walkLength_[tree] += (steps * 16 - walkLength_[tree]) / 8;
 }

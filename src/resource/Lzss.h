@@ -92,6 +92,7 @@ class CLzss {
   bool InsertNear(int r, int g, bool wantMatch, int budget);
   void ReplaceNode(int p, int r);
   void Link(int below, int r, int above);
+  void Follow(int n, int length);
   void DeleteNode(int p);
 
   // Ring of the last 4096 bytes plus a mirror of positions 0-16, so an 18-byte
@@ -111,6 +112,9 @@ class CLzss {
   int16_t previous_[kWindowSize + 1] = {};
   // How long the walks from the root of each tree have lately been.
   int32_t walkLength_[256] = {};
+  // A node near the next key in sorted order, and how many bytes they share.
+  int16_t follow_ = 0;
+  int32_t followLength_ = 0;
   int32_t matchPosition_ = 0;
   int32_t matchLength_ = 0;
   GlpkHeader glpkHeader_;
