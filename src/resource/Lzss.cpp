@@ -315,7 +315,7 @@ struct Key {
 constexpr int kNearMinimum = 8;
 // The search from the string after the previous position's best match is
 // tried when they share at least this many bytes, with this many steps.
-constexpr int kFollowMinimum = 3;
+constexpr int kFollowMinimum = 2;
 constexpr int kFollowBudget = 8;
 
 }  // namespace
