@@ -590,10 +590,10 @@ void CLzss::DeleteNode(int p) {
   } else if (left_[p] == kNil) {
     q = right_[p];
   } else {
-    q = left_[p];
-    if (right_[q] != kNil) {
-      do q = right_[q];
-      while (right_[q] != kNil);
+    // The rightmost node of the left subtree is the one just before p in
+    // sorted order.
+    q = previous_[p];
+    if (q != left_[p]) {
       right_[parent_[q]] = left_[q];
       parent_[left_[q]] = parent_[q];
       left_[q] = left_[p];
