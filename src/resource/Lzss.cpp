@@ -282,30 +282,32 @@ namespace {
 // The key being inserted, loaded once: bytes 1..17 as two words and a byte.
 struct Key {
   const uint8_t* bytes;
-  uint64_t w1, w9;
+  uint64_t w1, w9;          // bytes 1..8 and 9..16 as loaded
+  uint64_t order1, order9;  // the same byte-swapped: compared as numbers, they order the strings
   uint8_t b17;
 
   explicit Key(const uint8_t* k) : bytes(k), b17(k[17]) {
     std::memcpy(&w1, k + 1, 8);
     std::memcpy(&w9, k + 9, 8);
+    order1 = __builtin_bswap64(w1);
+    order9 = __builtin_bswap64(w9);
   }
   // Length of the common start with a string of the same tree (1..18), and
   // the sign of key - other at the first difference (0 when all 18 agree).
   int Compare(const uint8_t* other, int& cmp) const {
     uint64_t a;
     std::memcpy(&a, other + 1, 8);
-    int i;
     if (a != w1) {
-      i = 1 + __builtin_ctzll(a ^ w1) / 8;
-    } else {
-      std::memcpy(&a, other + 9, 8);
-      if (a != w9)
-        i = 9 + __builtin_ctzll(a ^ w9) / 8;
-      else
-        i = b17 != other[17] ? 17 : CLzss::kMaxMatch;
+      cmp = order1 > __builtin_bswap64(a) ? 1 : -1;
+      return 1 + __builtin_ctzll(a ^ w1) / 8;
     }
-    cmp = i < CLzss::kMaxMatch ? int(bytes[i]) - int(other[i]) : 0;
-    return i;
+    std::memcpy(&a, other + 9, 8);
+    if (a != w9) {
+      cmp = order9 > __builtin_bswap64(a) ? 1 : -1;
+      return 9 + __builtin_ctzll(a ^ w9) / 8;
+    }
+    cmp = int(b17) - int(other[17]);
+    return cmp != 0 ? 17 : CLzss::kMaxMatch;
   }
 };
 
@@ -526,7 +528,6 @@ void CLzss::InsertNode(int r, bool wantMatch) {
   // comes from comparing byte-swapped words, and the next node is picked from
   // both links by a mask, so a walk costs no mispredictions.
   const Key k(key);
-  const uint64_t order1 = __builtin_bswap64(k.w1), order9 = __builtin_bswap64(k.w9);
   int16_t* const links[2] = {left, right};
   left[r] = right[r] = kNil;
   int bestLength = 0, bestPosition = matchPosition_;
@@ -546,10 +547,10 @@ void CLzss::InsertNode(int r, bool wantMatch) {
     bool greater;
     if (x1 != 0) {
       i = 1 + __builtin_ctzll(x1) / 8;
-      greater = order1 > __builtin_bswap64(a1);
+      greater = k.order1 > __builtin_bswap64(a1);
     } else if (a9 != k.w9) {
       i = 9 + __builtin_ctzll(a9 ^ k.w9) / 8;
-      greater = order9 > __builtin_bswap64(a9);
+      greater = k.order9 > __builtin_bswap64(a9);
     } else if (other[17] != k.b17) {
       i = 17;
       greater = k.b17 > other[17];
