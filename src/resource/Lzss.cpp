@@ -347,10 +347,8 @@ void CLzss::ReplaceNode(int p, int r) {
   right_[r] = right_[p];
   parent_[left_[p]] = static_cast<int16_t>(r);
   parent_[right_[p]] = static_cast<int16_t>(r);
-  if (right_[parent_[p]] == p)
-    right_[parent_[p]] = static_cast<int16_t>(r);
-  else
-    left_[parent_[p]] = static_cast<int16_t>(r);
+  int16_t* const links[2] = {left_, right_};
+  links[right_[parent_[p]] == p][parent_[p]] = static_cast<int16_t>(r);
   parent_[p] = kNil;
 }
 
@@ -604,10 +602,10 @@ void CLzss::DeleteNode(int p) {
     parent_[right_[p]] = q;
   }
   parent_[q] = parent_[p];
-  if (right_[parent_[p]] == p)
-    right_[parent_[p]] = q;
-  else
-    left_[parent_[p]] = q;
+  // The side of the parent is picked by index, not by a branch that the
+  // processor cannot foresee.
+  int16_t* const links[2] = {left_, right_};
+  links[right_[parent_[p]] == p][parent_[p]] = static_cast<int16_t>(q);
   parent_[p] = kNil;
 }
 
