@@ -63,6 +63,7 @@ class LengthCounter {
     kCounted,       // ran to the end or to the give-up: counter and gaveUp are exact
     kCannotGiveUp,  // stopped: even all literals from here would stay below the limit
     kTooCostly,     // stopped: long chains, the trees are cheaper here
+    kCompresses,    // stopped: the data has shrunk to half so far, the trees will be wanted
   };
 
   Outcome Run(const uint8_t* source, size_t size, uint64_t limit, bool stopWhenSafe) {
@@ -110,6 +111,9 @@ class LengthCounter {
         items = 0;
         const uint64_t rest = end - v;
         if (stopWhenSafe && total + 1 + rest + rest / 8 + 1 < limit) return kCannotGiveUp;
+        // Only a guess (whatever comes later, the trees give the same
+        // answer): data that has halved over a good stretch rarely gives up.
+        if (stopWhenSafe && v - kLinear >= kCompressesAfter && total * 2 < v - kLinear) return kCompresses;
         if (steps > 8 * (v - kLinear) + 4096) return kTooCostly;
       }
     }
@@ -125,6 +129,7 @@ class LengthCounter {
  private:
   static constexpr size_t kLinear = CLzss::kStartPosition;
   static constexpr int kHashBits = 14;
+  static constexpr size_t kCompressesAfter = 32768;
 
   uint8_t At(size_t v) const { return v < kLinear ? 0 : src_[v - kLinear]; }
   uint32_t Hash(size_t v) const {

@@ -43,7 +43,7 @@ class CLzss {
   static constexpr size_t kGlpkHeaderSize = 12;
 
   CLzss() = default;
-  // The codec is large (about 50 KB of tree and window); make one per job.
+  // The codec is large (about 80 KB of trees, tables and window); make one per job.
   CLzss(const CLzss&) = delete;
   CLzss& operator=(const CLzss&) = delete;
 

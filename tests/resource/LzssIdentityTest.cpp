@@ -131,6 +131,12 @@ TEST(LzssIdentity, StructuredData) {
   Bytes text = TextLike(30000, 7);
   mixed2.insert(mixed2.end(), text.begin(), text.end());
   ExpectSameAsReference(mixed2, "random then text");
+  // A good start that the rest undoes: the encoder must still give up, at
+  // the same count.
+  Bytes start = TextLike(40000, 8);
+  Bytes rest = RandomBytes(400000, 9);
+  start.insert(start.end(), rest.begin(), rest.end());
+  EXPECT_EQ(ExpectSameAsReference(start, "text then much random"), CLzss::kGaveUp);
 }
 
 TEST(LzssIdentity, BenchmarkInputs) {
