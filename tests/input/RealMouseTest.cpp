@@ -19,6 +19,13 @@
 #include "shell/Engine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define SCE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef SCE_LEAK_CHECKED
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -70,7 +77,7 @@ TEST(RealMouse, DragsTheThumbWithTheButtonHeld) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::unique_ptr<Platform> platform;
   {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef SCE_LEAK_CHECKED
     // SDL's D-Bus connection and the X11 renderer's GL driver keep small
     // allocations for the life of the process; the driver is unloaded before
     // the leak check could name it. The engine's own allocations stay checked.
