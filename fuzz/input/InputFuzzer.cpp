@@ -20,27 +20,40 @@ namespace {
 
 constexpr const char* kStems[] = {"./gfb/a", "./gfb/half", "./gfb/none"};
 
-// Pictures written once into a scratch directory, which stays the current
-// directory for the whole run (the engine reads relative paths).
-void PrepareScratch(sce::FileSystem& fs) {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  auto dir = std::filesystem::temp_directory_path() / ("sce_fuzz_input_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "gfb");
-  std::filesystem::current_path(dir);
-  for (int k = 1; k <= 5; ++k) {
-    char n[8];
-    std::snprintf(n, sizeof n, "%02d", k);
-    for (int half = 0; half < 2; ++half) {
-      sce::CGfb img;
-      if (!img.Create(30 + 10 * half, 20)) continue;
-      for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 30 + 10 * half; ++x) img.SetPixel(x, y, (half && x > 15) ? 0 : 0xFF000000u | (k * 40u));
-      img.Save(fs, std::string(kStems[half]) + n + ".gfb");
+// The engine reads relative paths, so each input runs inside a scratch
+// directory holding the pictures; the fuzzer's own directory is restored
+// before it writes its corpus.
+class InScratchDir {
+ public:
+  explicit InScratchDir(sce::FileSystem& fs) : previous_(std::filesystem::current_path()) {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sce_fuzz_input_" + std::to_string(::getpid()));
+    static bool made = false;
+    std::filesystem::create_directories(dir / "gfb");
+    std::filesystem::current_path(dir);
+    if (!made) {
+      made = true;
+      WritePictures(fs);
     }
   }
-}
+  ~InScratchDir() { std::filesystem::current_path(previous_); }
+
+ private:
+  static void WritePictures(sce::FileSystem& fs) {
+    for (int k = 1; k <= 5; ++k) {
+      char n[8];
+      std::snprintf(n, sizeof n, "%02d", k);
+      for (int half = 0; half < 2; ++half) {
+        sce::CGfb img;
+        if (!img.Create(30 + 10 * half, 20)) continue;
+        for (int y = 0; y < 20; ++y)
+          for (int x = 0; x < 30 + 10 * half; ++x) img.SetPixel(x, y, (half && x > 15) ? 0 : 0xFF000000u | (k * 40u));
+        img.Save(fs, std::string(kStems[half]) + n + ".gfb");
+      }
+    }
+  }
+  std::filesystem::path previous_;
+};
 
 std::string Args(FuzzedDataProvider& in, int count) {
   std::string s;
@@ -58,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sce::HeadlessOptions options;
   options.untilMs = 5000;
   sce::HeadlessPlatform platform(options);
-  PrepareScratch(platform.Files());
+  InScratchDir scratch(platform.Files());
   if (!platform.CreateMainWindow("input")) return 0;
   sce::EngineOptions eo;
   eo.headless = true;
@@ -73,10 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: {
           int id = in.ConsumeIntegralInRange<int>(-1, 10);
           int first = 1000 + 10 * in.ConsumeIntegralInRange<int>(0, 8);
-          e.CreateButton(in.ConsumeIntegralInRange<int>(-1, 3), first, id,
-                         kStems[in.ConsumeIntegralInRange<int>(0, 2)], in.ConsumeIntegralInRange<int>(-50, 800),
-                         in.ConsumeIntegralInRange<int>(-50, 600), in.ConsumeIntegralInRange<int>(-1, 7),
-                         in.ConsumeIntegralInRange<int>(0, 3));
+          e.CreateButton(in.ConsumeIntegralInRange<int>(-1, 3), first, id, kStems[in.ConsumeIntegralInRange<int>(0, 2)],
+                         in.ConsumeIntegralInRange<int>(-50, 800), in.ConsumeIntegralInRange<int>(-50, 600),
+                         in.ConsumeIntegralInRange<int>(-1, 7), in.ConsumeIntegralInRange<int>(0, 3));
           break;
         }
         case 1: {
