@@ -41,7 +41,7 @@ std::string TempFile(const std::string& name, const std::vector<uint8_t>& data) 
 
 const std::string& WavFile() {
   static const std::string path = [] {
-    sce::test::WavSpec s;
+    sce::test::WavLayout s;
     return TempFile("mix.wav", sce::test::MakeWav(s, sce::test::Pcm(s, 44100 * 5, [](uint32_t f, int c) {
                                                     return sce::test::Sine(f, c ? 330 : 440, 44100, 0.2);
                                                   })));

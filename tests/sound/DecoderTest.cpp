@@ -12,26 +12,26 @@ namespace {
 using audlib2::COggFileReader;
 using audlib2::CPlainWavFileReader;
 
-std::vector<uint8_t> Ramp(const WavSpec& s, uint32_t frames) {
+std::vector<uint8_t> Ramp(const WavLayout& s, uint32_t frames) {
   return Pcm(s, frames, [](uint32_t f, int c) { return ((f * 7 + c * 3) % 200) / 100.0 - 1.0; });
 }
 
 TEST(PlainWav, OpensByChunkScanOrFails) {
   struct Case {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     bool opens;
   };
-  WavSpec base;
-  WavSpec fmt18 = base;
+  WavLayout base;
+  WavLayout fmt18 = base;
   fmt18.fmtSize = 18;
-  WavSpec list = base;
+  WavLayout list = base;
   list.listBeforeData = true;
-  WavSpec adpcm = base;
+  WavLayout adpcm = base;
   adpcm.formatTag = 2;
-  WavSpec shortRiff = base;  // the data chunk starts beyond RIFF size + 8
+  WavLayout shortRiff = base;  // the data chunk starts beyond RIFF size + 8
   shortRiff.riffSizeDelta = -int64_t(Ramp(base, 100).size()) - 8 - 1;
-  WavSpec mono8 = base;
+  WavLayout mono8 = base;
   mono8.channels = 1;
   mono8.bits = 8;
   mono8.rate = 22050;
@@ -47,16 +47,16 @@ TEST(PlainWav, OpensByChunkScanOrFails) {
   FileSystem fs;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto pcm = Ramp(c.spec, 100);
-    dir.Write("a.wav", MakeWav(c.spec, pcm));
+    auto pcm = Ramp(c.layout, 100);
+    dir.Write("a.wav", MakeWav(c.layout, pcm));
     CPlainWavFileReader wav(fs);
     ASSERT_EQ(wav.Open("a.wav"), c.opens);
     if (!c.opens) {
       EXPECT_FALSE(wav.IsOpen());
       continue;
     }
-    EXPECT_EQ(wav.GetFormat().channels, c.spec.channels);
-    EXPECT_EQ(wav.GetFormat().samplesPerSec, c.spec.rate);
+    EXPECT_EQ(wav.GetFormat().channels, c.layout.channels);
+    EXPECT_EQ(wav.GetFormat().samplesPerSec, c.layout.rate);
     EXPECT_EQ(wav.GetLength(), 100u);
     std::vector<uint8_t> got(pcm.size() + 10);
     uint32_t n = 0;
@@ -71,7 +71,7 @@ TEST(PlainWav, OpensByChunkScanOrFails) {
 TEST(PlainWav, RejectsBadTagsAndTruncation) {
   GameDir dir;
   FileSystem fs;
-  auto good = MakeWav(WavSpec{}, Ramp(WavSpec{}, 10));
+  auto good = MakeWav(WavLayout{}, Ramp(WavLayout{}, 10));
   std::vector<std::vector<uint8_t>> bad = {{}, {'R', 'I', 'F', 'F'}, good, good, good};
   std::memcpy(bad[2].data() + 8, "WAVX", 4);
   std::memcpy(bad[3].data() + 12, "fmt_", 4);
@@ -88,7 +88,7 @@ TEST(PlainWav, RejectsBadTagsAndTruncation) {
 TEST(PlainWav, LyingDataSizeReadsOnlyWhatIsThere) {
   GameDir dir;
   FileSystem fs;
-  WavSpec s;
+  WavLayout s;
   s.dataSizeDelta = 0x7FFF0000;
   auto pcm = Ramp(s, 50);
   dir.Write("lie.wav", MakeWav(s, pcm));
@@ -105,7 +105,7 @@ TEST(PlainWav, LyingDataSizeReadsOnlyWhatIsThere) {
 TEST(PlainWav, SeekAndTell) {
   GameDir dir;
   FileSystem fs;
-  WavSpec s;
+  WavLayout s;
   auto pcm = Ramp(s, 100);
   dir.Write("a.wav", MakeWav(s, pcm));
   CPlainWavFileReader wav(fs);
@@ -208,7 +208,7 @@ TEST(OggReader, DamagedStreamsFailOrEndWithoutCrashing) {
   auto headersOnly = std::vector<uint8_t>(ogg.begin(), ogg.begin() + 200);
   auto cut = std::vector<uint8_t>(ogg.begin(), ogg.begin() + long(ogg.size() / 2));
   auto garbage = RandomBytes(5000, 7);
-  auto wavBytes = MakeWav(WavSpec{}, Ramp(WavSpec{}, 100));
+  auto wavBytes = MakeWav(WavLayout{}, Ramp(WavLayout{}, 100));
   std::vector<uint8_t> flipped = ogg;
   for (size_t i = 4000; i < flipped.size(); i += 97) flipped[i] ^= 0x5A;
   struct Case {

@@ -14,7 +14,7 @@ namespace sce::test {
 namespace {
 
 std::vector<uint8_t> ToneWav(uint32_t ms, uint32_t rate = 44100) {
-  WavSpec s;
+  WavLayout s;
   s.rate = rate;
   return MakeWav(s, Pcm(s, rate * ms / 1000, [=](uint32_t f, int) { return Sine(f, 441, rate, 0.5); }));
 }

@@ -35,9 +35,9 @@ struct Rig {
   uint64_t nowMs = 0;
 };
 
-std::shared_ptr<CWaveReader> OpenWav(FileSystem& fs, GameDir& dir, const std::string& name, const WavSpec& spec,
+std::shared_ptr<CWaveReader> OpenWav(FileSystem& fs, GameDir& dir, const std::string& name, const WavLayout& layout,
                                      uint32_t frames, const std::function<double(uint32_t, int)>& sample) {
-  dir.Write(name, MakeWav(spec, Pcm(spec, frames, sample)));
+  dir.Write(name, MakeWav(layout, Pcm(layout, frames, sample)));
   auto wav = std::make_shared<CPlainWavFileReader>(fs);
   EXPECT_TRUE(wav->Open(name));
   return wav;
@@ -61,7 +61,7 @@ TEST(Volume, LinearToHundredthsOfADecibelAndBack) {
   FileSystem fs;
   Rig rig;
   CStaticSoundBuffer buffer;
-  ASSERT_TRUE(buffer.Create(rig.device, OpenWav(fs, dir, "v.wav", WavSpec{}, 100, [](uint32_t, int) { return 0.1; })));
+  ASSERT_TRUE(buffer.Create(rig.device, OpenWav(fs, dir, "v.wav", WavLayout{}, 100, [](uint32_t, int) { return 0.1; })));
   for (const Case& c : cases) {
     EXPECT_EQ(LinearToHundredthsDb(c.linear), c.db) << c.linear;
     EXPECT_EQ(HundredthsDbToLinear(c.db), c.back) << c.db;
@@ -83,12 +83,12 @@ TEST(StreamBuffer, SegmentsAreThreeSixteenthsOfASecondInWholeFrames) {
   FileSystem fs;
   Rig rig;
   for (const Case& c : cases) {
-    WavSpec spec;
-    spec.rate = c.rate;
-    spec.channels = c.channels;
-    spec.bits = c.bits;
+    WavLayout layout;
+    layout.rate = c.rate;
+    layout.channels = c.channels;
+    layout.bits = c.bits;
     CStreamSoundBuffer b;
-    ASSERT_TRUE(b.Create(rig.device, OpenWav(fs, dir, "s.wav", spec, 1000, [](uint32_t, int) { return 0.0; })));
+    ASSERT_TRUE(b.Create(rig.device, OpenWav(fs, dir, "s.wav", layout, 1000, [](uint32_t, int) { return 0.0; })));
     EXPECT_EQ(b.SegmentBytes(), c.segment) << c.rate;
     EXPECT_EQ(b.BufferBytes(), 16 * c.segment);
   }
@@ -96,17 +96,17 @@ TEST(StreamBuffer, SegmentsAreThreeSixteenthsOfASecondInWholeFrames) {
 
 TEST(StreamBuffer, AStreamEndingInASegmentIsPaddedWithSilenceAndStopsAfterIt) {
   // 8-bit mono at 22050 Hz: silence is 0x80, so padding with zero bytes would sound as full negative level.
-  WavSpec spec;
-  spec.rate = 22050;
-  spec.channels = 1;
-  spec.bits = 8;
+  WavLayout layout;
+  layout.rate = 22050;
+  layout.channels = 1;
+  layout.bits = 8;
   GameDir dir;
   FileSystem fs;
   Rig rig;
   CStreamSoundBuffer b;
   // Half a second of a 500 Hz tone: 2.67 segments, so the third is padded.
   ASSERT_TRUE(b.Create(
-      rig.device, OpenWav(fs, dir, "t.wav", spec, 11025, [](uint32_t f, int) { return Sine(f, 500, 22050, 0.5); })));
+      rig.device, OpenWav(fs, dir, "t.wav", layout, 11025, [](uint32_t f, int) { return Sine(f, 500, 22050, 0.5); })));
   ASSERT_TRUE(b.Play(false));
   EXPECT_FALSE(b.IsLooping());
   rig.AdvanceMs(490);
@@ -126,7 +126,7 @@ TEST(StreamBuffer, LoopingStreamKeepsPlayingAcrossItsEnd) {
   Rig rig;
   CStreamSoundBuffer b;
   // 0.4 s: shorter than the buffer, so every refill wraps the source.
-  ASSERT_TRUE(b.Create(rig.device, OpenWav(fs, dir, "l.wav", WavSpec{}, 17640,
+  ASSERT_TRUE(b.Create(rig.device, OpenWav(fs, dir, "l.wav", WavLayout{}, 17640,
                                            [](uint32_t f, int) { return Sine(f, 441, 44100, 0.5); })));
   ASSERT_TRUE(b.Play(true));
   EXPECT_TRUE(b.IsLooping());
@@ -157,11 +157,11 @@ TEST(Mixer, ResamplesEveryBufferToTheDeviceRate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.sourceRate) + " on " + std::to_string(c.deviceRate));
     Rig rig(c.deviceRate);
-    WavSpec spec;
-    spec.rate = c.sourceRate;
-    spec.channels = 1;
+    WavLayout layout;
+    layout.rate = c.sourceRate;
+    layout.channels = 1;
     CStaticSoundBuffer b;
-    ASSERT_TRUE(b.Create(rig.device, OpenWav(fs, dir, "p.wav", spec, c.sourceRate * 2,
+    ASSERT_TRUE(b.Create(rig.device, OpenWav(fs, dir, "p.wav", layout, c.sourceRate * 2,
                                              [&](uint32_t f, int) { return Sine(f, 1000, c.sourceRate, 0.5); })));
     if (c.frequency) ASSERT_TRUE(b.SetFrequency(c.frequency));
     uint32_t hz = 0;
@@ -180,8 +180,8 @@ TEST(StaticBuffer, PlaysOnceOrLoopsAndStops) {
   Rig rig;
   auto tone = [](uint32_t f, int) { return Sine(f, 441, 44100, 0.5); };
   CStaticSoundBuffer once, looped;
-  ASSERT_TRUE(once.Create(rig.device, OpenWav(fs, dir, "a.wav", WavSpec{}, 4410, tone)));
-  ASSERT_TRUE(looped.Create(rig.device, OpenWav(fs, dir, "b.wav", WavSpec{}, 4410, tone)));
+  ASSERT_TRUE(once.Create(rig.device, OpenWav(fs, dir, "a.wav", WavLayout{}, 4410, tone)));
+  ASSERT_TRUE(looped.Create(rig.device, OpenWav(fs, dir, "b.wav", WavLayout{}, 4410, tone)));
   ASSERT_TRUE(once.Play(false));
   ASSERT_TRUE(looped.Play(true));
   EXPECT_FALSE(once.IsLooping());
@@ -198,7 +198,7 @@ TEST(Buffers, CreationFailsWithoutADevice) {
   GameDir dir;
   FileSystem fs;
   CDirectSound none;
-  auto wav = OpenWav(fs, dir, "a.wav", WavSpec{}, 100, [](uint32_t, int) { return 0.0; });
+  auto wav = OpenWav(fs, dir, "a.wav", WavLayout{}, 100, [](uint32_t, int) { return 0.0; });
   CStaticSoundBuffer s;
   CStreamSoundBuffer t;
   EXPECT_FALSE(s.Create(none, wav));
@@ -224,7 +224,7 @@ TEST(Workers, AreReusedOnceIdleAndAddedWhenAllAreBusy) {
   std::string log = (dir.path() / "log.txt").string();
   ASSERT_TRUE(diag.OpenLog(log));
   Rig rig(44100, &diag);
-  auto open = [&] { return OpenWav(fs, dir, "w.wav", WavSpec{}, 44100, [](uint32_t, int) { return 0.1; }); };
+  auto open = [&] { return OpenWav(fs, dir, "w.wav", WavLayout{}, 44100, [](uint32_t, int) { return 0.1; }); };
   auto a = std::make_unique<CStreamSoundBuffer>();
   ASSERT_TRUE(a->Create(rig.device, open()));
   CStreamSoundBuffer b;

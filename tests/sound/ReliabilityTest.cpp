@@ -47,7 +47,7 @@ class SpinningSink : public AudioSink {
 };
 
 std::vector<uint8_t> ShortWav() {
-  WavSpec s;
+  WavLayout s;
   return MakeWav(s, Pcm(s, 8000, [](uint32_t f, int) { return Sine(f, 300, 44100, 0.3); }));
 }
 
@@ -108,10 +108,10 @@ TEST(Reliability, DamagedFilesPlayNothingAndBreakNothing) {
   auto ogg = MakeOgg(2, 44100, 44100, [](uint32_t f, int) { return Sine(f, 440, 44100, 0.3); });
   dir.Write("ogg/cut.ogg", std::vector<uint8_t>(ogg.begin(), ogg.begin() + long(ogg.size() * 2 / 3)));
   dir.Write("ogg/garbage.ogg", RandomBytes(20000, 3));
-  WavSpec lying;
+  WavLayout lying;
   lying.dataSizeDelta = 1 << 30;
   dir.Write("ogg/lying.wav", MakeWav(lying, Pcm(lying, 1000, [](uint32_t, int) { return 0.2; })));
-  WavSpec riffLie;
+  WavLayout riffLie;
   riffLie.riffSizeDelta = -1000;
   dir.Write("ogg/riff.wav", MakeWav(riffLie, Pcm(riffLie, 1000, [](uint32_t, int) { return 0.2; })));
   SoundTestPlatform platform;
@@ -175,7 +175,7 @@ class PacedSink : public AudioSink {
 TEST(Reliability, StreamedSoundComesOutWholeAndInOrder) {
   // Every frame distinct, so a segment refilled late, twice or in the wrong place shows.
   GameDir dir;
-  WavSpec s;
+  WavLayout s;
   const uint32_t frames = 44100 * 4;
   auto value = [](uint32_t f, int c) { return int16_t((int32_t(f * 7 + c * 5000) % 60000) - 30000); };
   std::vector<uint8_t> pcm;

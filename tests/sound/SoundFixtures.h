@@ -23,7 +23,7 @@ inline void Put16(std::vector<uint8_t>& v, uint16_t x) {
 }
 inline void PutTag(std::vector<uint8_t>& v, const char* tag) { v.insert(v.end(), tag, tag + 4); }
 
-struct WavSpec {
+struct WavLayout {
   uint16_t formatTag = 1;
   uint16_t channels = 2;
   uint32_t rate = 44100;
@@ -35,7 +35,7 @@ struct WavSpec {
 };
 
 // PCM bytes of frames frames: sample(frame, channel) in -1..1.
-inline std::vector<uint8_t> Pcm(const WavSpec& s, uint32_t frames, const std::function<double(uint32_t, int)>& sample) {
+inline std::vector<uint8_t> Pcm(const WavLayout& s, uint32_t frames, const std::function<double(uint32_t, int)>& sample) {
   std::vector<uint8_t> pcm;
   for (uint32_t f = 0; f < frames; ++f)
     for (int c = 0; c < s.channels; ++c) {
@@ -48,7 +48,7 @@ inline std::vector<uint8_t> Pcm(const WavSpec& s, uint32_t frames, const std::fu
   return pcm;
 }
 
-inline std::vector<uint8_t> MakeWav(const WavSpec& s, const std::vector<uint8_t>& pcm) {
+inline std::vector<uint8_t> MakeWav(const WavLayout& s, const std::vector<uint8_t>& pcm) {
   std::vector<uint8_t> body;
   PutTag(body, "WAVE");
   PutTag(body, "fmt ");
