@@ -158,7 +158,6 @@ class CEngine {
   void ScreenPaint();      // WM_PAINT: the whole window from the back buffer
   void ScreenReset();      // delete all layers, start index 0
   void TasksReset();       // delete all tasks
-  bool ScreenHasWork();    // true when the next frame would draw or present something
   bool TasksUpdate();      // the task part of UpdateTasks; true when a task blocks the script
   void LoadFrameLayer();   // $Print_bmpname at ($Print_bmpx, $Print_bmpy) into frameLayer
   void PlaceBackground();  // layer 0 from "./gfb/bg/black.gfb", DRAW_NORMAL

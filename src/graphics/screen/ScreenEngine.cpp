@@ -40,7 +40,6 @@ void CEngine::ScreenReset() {
 
 void CEngine::TasksReset() { gfx.tasks.Clear(); }
 
-bool CEngine::ScreenHasWork() { return gfx.screen && gfx.screen->HasWork(); }
 
 bool CEngine::TasksUpdate() {
   EngineTaskSink sink(*this);
