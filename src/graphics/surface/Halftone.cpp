@@ -45,7 +45,10 @@ HalftoneFilter::HalftoneFilter(int srcStart, int srcLen, int dstLen, int srcLimi
     const int slot = i - from;
     start[slot] = weights.size();
     first[slot] = f + skip;
-    if (taps == 0 || total <= 0) continue;
+    if (taps == 0 || total <= 0) {
+      first[slot] = 0;  // no taps: nothing is read, and no address outside the source is formed
+      continue;
+    }
     count[slot] = taps;
     int sum = 0;
     size_t biggest = start[slot];

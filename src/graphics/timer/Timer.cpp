@@ -1,5 +1,7 @@
 #include "graphics/timer/Timer.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <climits>
 
@@ -65,7 +67,8 @@ void CTimer::Finish() {
   startTime_ = 0;
   finished_ = 1;
   if (r == 0) blocking_ = 0;
-  repeats_ = r - 1;
+  // Counting down from a script's most negative count must not wrap round.
+  repeats_ = r == std::numeric_limits<int>::min() ? r : r - 1;
 }
 
 void CTimer::Pause() {

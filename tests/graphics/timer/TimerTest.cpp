@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "graphics/timer/Timer.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -194,6 +196,25 @@ TEST(VariableTimerTest, PauseMovesTheNextStep) {
   EXPECT_EQ(t.GetValue(), 0);
   clock.At(1050);
   EXPECT_EQ(t.GetValue(), 1);
+}
+
+}  // namespace
+}  // namespace sce
+
+namespace sce {
+namespace {
+
+TEST(TimerTest, TheMostNegativeRepeatCountDoesNotWrap) {
+  // Scripts hand repeat counts through unchecked; counting down must stay defined.
+  Clock clock;
+  CTimer t(clock.p);
+  t.SetRepeats(std::numeric_limits<int>::min());
+  t.Finish();
+  t.Finish();
+  EXPECT_EQ(t.Repeats(), std::numeric_limits<int>::min());
+  t.SetRepeats(2);
+  t.Finish();
+  EXPECT_EQ(t.Repeats(), 1);
 }
 
 }  // namespace
