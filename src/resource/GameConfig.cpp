@@ -17,10 +17,70 @@ GameConfig::~GameConfig() = default;
 GameConfig::GameConfig(GameConfig&&) noexcept = default;
 GameConfig& GameConfig::operator=(GameConfig&&) noexcept = default;
 
+namespace {
+
+// TOML allows non-ASCII bytes only inside strings and comments. The parser
+// reaches undefined behaviour on some stray ones, so they are refused first,
+// with the parser's own kind of message. Returns the 1-based line and column.
+bool FindStrayNonAscii(std::string_view t, int& line, int& column) {
+  size_t i = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;  // a byte-order mark is allowed
+  size_t lineStart = 0;
+  line = 1;
+  auto newline = [&](size_t at) {
+    ++line;
+    lineStart = at + 1;
+  };
+  // Skips a string whose opening quote(s) start at i; escapes only in basic strings.
+  auto skipString = [&](char quote) {
+    bool triple = t.substr(i, 3) == std::string(3, quote);
+    i += triple ? 3 : 1;
+    while (i < t.size()) {
+      char c = t[i];
+      if (c == '\\' && quote == '"') {
+        if (i + 1 < t.size() && t[i + 1] == '\n') newline(i + 1);
+        i += 2;
+        continue;
+      }
+      if (c == '\n') {
+        newline(i);
+        if (!triple) return;
+      }
+      if (c == quote && (!triple || t.substr(i, 3) == std::string(3, quote))) {
+        i += triple ? 3 : 1;
+        return;
+      }
+      ++i;
+    }
+  };
+  while (i < t.size()) {
+    char c = t[i];
+    if (c == '#') {
+      while (i < t.size() && t[i] != '\n') ++i;
+    } else if (c == '"' || c == '\'') {
+      skipString(c);
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      column = static_cast<int>(i - lineStart) + 1;
+      return true;
+    } else {
+      if (c == '\n') newline(i);
+      ++i;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool GameConfig::Parse(std::string_view text, std::string_view sourceName) {
   source_ = std::string(sourceName);
   error_.clear();
   root_.reset();
+  int line = 0, column = 0;
+  if (FindStrayNonAscii(text, line, column)) {
+    error_ = source_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+             ": a character outside ASCII may stand only in a string or a comment";
+    return false;
+  }
   try {
     auto root = std::make_unique<Root>();
     root->table = toml::parse(text, source_);

@@ -74,3 +74,32 @@ TEST(GameConfig, MalformedOrMissingFilesSayWhereAndWhat) {
 
 }  // namespace
 }  // namespace sce
+
+namespace sce {
+namespace {
+
+TEST(GameConfig, NonAsciiOutsideStringsAndCommentsIsRefusedWithItsPlace) {
+  struct Case {
+    const char* text;
+    const char* error;  // "" when it parses
+  };
+  const Case cases[] = {
+      {"a = 1 \xC2\xA1\n", "t.toml:1:7: a character outside ASCII may stand only in a string or a comment"},
+      {"[t]\n\xC3\xA9 = 1\n", "t.toml:2:1: a character outside ASCII may stand only in a string or a comment"},
+      {"a = \"\xC3\xA9\" # \xC3\xA9\nb = '\xC3\xA9'\n", ""},
+      {"a = \"\"\"x\\\"\xC3\xA9\n\xC3\xA9\"\"\"\nb = '''\n\xC3\xA9'''\n", ""},
+      {"\xEF\xBB\xBF" "a = \"x\"\n", ""},
+      {"\"\xC3\xA9\" = 1\nb = \"q\\\\\" \xC3\xA9\n", "t.toml:2:11: a character outside ASCII may stand only in a string or a comment"},
+  };
+  for (const Case& c : cases) {
+    GameConfig config;
+    bool ok = config.Parse(c.text, "t.toml");
+    EXPECT_EQ(ok, *c.error == 0) << c.text << " -> " << config.Error();
+    if (*c.error) {
+      EXPECT_EQ(config.Error(), c.error) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sce
