@@ -68,21 +68,6 @@ std::string Args(FuzzedDataProvider& in, int count) {
 
 }  // namespace
 
-// Crash files go to libFuzzer's artifact prefix, "./" unless given, which an
-// input that fails inside the scratch directory would put there; the
-// directory the fuzzer started in is made the default.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static std::vector<char*> args(*argv, *argv + *argc);
-  static std::string prefix = "-artifact_prefix=" + std::filesystem::current_path().string() + "/";
-  for (char* a : args)
-    if (std::string_view(a).starts_with("-artifact_prefix=")) return 0;
-  args.push_back(prefix.data());
-  *argc = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  *argv = args.data();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   sce::HeadlessOptions options;
