@@ -21,7 +21,7 @@ void Random(CEngine& e) {
 }
 
 void EndScript(CEngine& e) {
-  e.titleArgument = 0;
+  e.pages.SetTitleArgument(0);
   e.gameEnded = 1;
 }
 

@@ -32,12 +32,6 @@ struct EngineExit {
   int code;
 };
 
-// Page numbers.
-namespace page {
-constexpr int kNone = 0, kTitle = 1, kGame = 2, kConfig = 3, kSave = 4, kLoad = 5, kBacklog = 6, kGallery = 7,
-              kRecollection = 8, kMusicRoom = 9, kSystemMenu = 11;
-}
-
 class CEngine {
  public:
   CEngine(Platform& platform, const EngineOptions& options);
@@ -74,7 +68,7 @@ class CEngine {
   void ShowError(const std::string& captionSjis, const std::string& textSjis);
   // Headless "dumpvars": the system table and scope 0 as name=value lines.
   void DumpVars(const std::string& path);
-  bool InGame() const { return page == page::kGame && waitStatus != 0; }
+  bool InGame() const { return Page() == page::kGame && waitStatus != 0; }
 
   // ===== script (src/script) =====
   // The spine's view of the interpreter.
@@ -230,6 +224,9 @@ class CEngine {
   // ===== pages (src/pages) =====
   void SetPage(int number, bool push);  // seam
   void ReturnPage();                    // seam
+  int Page() const { return pages.Current(); }          // the page shown
+  int PageBelow() const { return pages.Below(); }       // the page a return goes back to, 0 when none
+  bool PageJustBuilt() const { return pages.JustBuilt(); }  // keys and right clicks wait while set
 
   // ===== movie (src/movie) =====
   void MovieFinishedNotification();  // seam
@@ -249,13 +246,8 @@ class CEngine {
 
   std::deque<std::string> lineQueue;  // pending script lines, first in first out
   int gameEnded = 0;
-  int pageJustBuilt = 0;
-  int page = page::kNone;
-  int pageStack[5] = {};
-  int pageStackCount = 0;
   int waitStatus = 0;  // 0 nothing waits, 1 a message waits for a click, 2 a choice waits
   int windowShown[2] = {1, 1};  // message window shown, as asked by the player and by the script
-  int titleArgument = 0;
   int cgClickPending = 0;
   int joinX = 0, joinY = 0, joinFlag = 0;
   std::string joinText;

@@ -22,7 +22,7 @@ void CEngine::Run() {
   if (options.fullscreen) SetSysVar("$sys_crt", "1");
   LoadInitialGlobals("./dat/game.dat");
   SetSysVar("$sys_starttime", std::to_string(startTick));
-  titleArgument = 0;
+  pages.SetTitleArgument(0);
   for (;;) {
     StartGame();
     while (FrameStep()) {
@@ -33,7 +33,7 @@ void CEngine::Run() {
 
 void CEngine::StartGame() {
   ResetGame();
-  SetScopeVar(0, "$IsTitle", std::to_string(titleArgument));
+  SetScopeVar(0, "$IsTitle", std::to_string(pages.TitleArgument()));
   ScriptCall("Title");
   gameEnded = 0;
   // A game that ends before any frame step pumped (no "Title", an empty
@@ -62,7 +62,7 @@ bool CEngine::FrameStep() {
   ScreenFrame();
   IdleIfNothingToDo(ranStatement);
   PumpMessages();
-  pageJustBuilt = 0;
+  pages.ClearBuilt();
   return gameEnded == 0;
 }
 
@@ -100,7 +100,7 @@ void CEngine::ResetGame() {
   SetSysVar("$sys_skipmode", "0");
   SetSkip(0);
   SetAuto(0);
-  page = page::kNone;
+  pages.SetCurrent(page::kNone);
   waitStatus = 0;
 }
 

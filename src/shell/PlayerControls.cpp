@@ -6,7 +6,7 @@
 namespace sce {
 
 void CEngine::OnKeyDown(int key) {
-  if (pageJustBuilt) return;
+  if (PageJustBuilt()) return;
   InputKey(key);
   bool callSystem = GetScopeVar(0, "$call_system") == "1";
   switch (key) {
@@ -20,7 +20,7 @@ void CEngine::OnKeyDown(int key) {
       if (InGame()) {
         SetSysVar("$sys_savepage", "3");
         OpenSystemPage();
-      } else if (pageStackCount > 0 && pageStack[pageStackCount - 1] == page::kGame) {
+      } else if (PageBelow() == page::kGame) {
         ReturnPage();
       }
       break;
@@ -28,11 +28,11 @@ void CEngine::OnKeyDown(int key) {
       if (InGame()) ToggleWindowByPlayer();
       break;
     case vk::kPrior:
-      if (page == page::kBacklog) BacklogScroll(-1);
+      if (Page() == page::kBacklog) BacklogScroll(-1);
       else if (InGame()) SetPage(page::kBacklog, true);
       break;
     case vk::kNext:
-      if (page == page::kBacklog) {
+      if (Page() == page::kBacklog) {
         BacklogScroll(+1);
       } else if (InGame()) {
         Event click;
@@ -43,13 +43,13 @@ void CEngine::OnKeyDown(int key) {
       break;
     case 'L':
     case vk::kF12:
-      if ((page == page::kTitle || page == page::kGame || page == page::kLoad) && !callSystem &&
+      if ((Page() == page::kTitle || Page() == page::kGame || Page() == page::kLoad) && !callSystem &&
           AskYesNo(Utf8ToSjis(texts::kQuickLoadCaption), Utf8ToSjis(texts::kQuickLoadQuestion)))
         QuickLoad();
       break;
     case 'S':
     case vk::kF12 - 1:  // F11
-      if (page == page::kGame && !callSystem &&
+      if (Page() == page::kGame && !callSystem &&
           AskYesNo(Utf8ToSjis(texts::kQuickSaveCaption), Utf8ToSjis(texts::kQuickSaveQuestion)))
         QuickSave();
       break;
@@ -61,7 +61,7 @@ void CEngine::OnKeyDown(int key) {
       }
       break;
     case vk::kF1 + 2:  // F3: skip mode
-      if (page != page::kGame) break;
+      if (Page() != page::kGame) break;
       if (GetSysInt("$sys_skipmode") == 1) {
         SetSysVar("$sys_skipmode", "0");
         SetSkip(0);
@@ -80,7 +80,7 @@ void CEngine::OnKeyDown(int key) {
 }
 
 void CEngine::OnLeftClick() {
-  if (page == page::kGame && waitStatus == 1 && WindowHiddenByPlayer()) {
+  if (Page() == page::kGame && waitStatus == 1 && WindowHiddenByPlayer()) {
     ShowWindowByPlayer();
     InputResetClick();
   }
@@ -93,12 +93,12 @@ void CEngine::OnRightClick() {
     SetSkip(0);
     stopped = true;
   }
-  if (page == page::kGame && GetSysInt("$sys_auto") == 1) {
+  if (Page() == page::kGame && GetSysInt("$sys_auto") == 1) {
     SetAuto(0);
     stopped = true;
   }
-  if (pageJustBuilt || stopped) return;
-  switch (page) {
+  if (PageJustBuilt() || stopped) return;
+  switch (Page()) {
     case page::kNone:
       break;
     case page::kGame:

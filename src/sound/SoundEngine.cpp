@@ -131,8 +131,7 @@ void CEngine::ChangeSoundVol(const char* name, int value) {
     return;
   }
   SetSysInt(kSwitchNames[group], 1);
-  int below = pageStackCount > 0 ? pageStack[pageStackCount - 1] : page::kNone;
-  if (below == page::kTitle && sound.IsChannelPlaying(0)) sound.SetChannelVolume(group, value);
+  if (PageBelow() == page::kTitle && sound.IsChannelPlaying(0)) sound.SetChannelVolume(group, value);
 
   // Copied first: restarting a sound must not disturb the walk over the variables.
   std::vector<std::pair<int, std::string>> remembered;

@@ -241,7 +241,7 @@ TEST_F(DrawCommands, MissingPictureIsReported) {
 
 TEST_F(DrawCommands, RestartReplaysTheTextSpeedSample) {
   Start();
-  engine_->page = page::kConfig;
+  engine_->pages.SetCurrent(page::kConfig);
   engine_->SetSysString("$Print_wait", "30");
   CLayerText text(platform_->Fonts());
   text.SetFont(16, 0, "");
@@ -268,7 +268,7 @@ TEST_F(DrawCommands, RestartReplaysTheTextSpeedSample) {
   EXPECT_GT(reveal->NextGlyph(), 0);
   EXPECT_LT(reveal->NextGlyph(), 4);
   // Only on the configuration page.
-  engine_->page = page::kGame;
+  engine_->pages.SetCurrent(page::kGame);
   RunFor(300);
   Run("Restart()");
   EXPECT_EQ(reveal->NextGlyph(), 4);

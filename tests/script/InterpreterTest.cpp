@@ -94,7 +94,7 @@ TEST(Interpreter, CommandsOwnedByTheInterpreter) {
   EXPECT_LT(r, 10);
   EXPECT_EQ(h.engine.gameEnded, 1);
   EXPECT_EQ(h.Global("$after"), "<none>");  // nothing runs after EndScript in this iteration's game
-  EXPECT_EQ(h.engine.titleArgument, 0);
+  EXPECT_EQ(h.engine.pages.TitleArgument(), 0);
 }
 
 TEST(Interpreter, ScriptFaultsAreReportedAndExecutionGoesOn) {

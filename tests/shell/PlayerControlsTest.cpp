@@ -57,9 +57,9 @@ TEST(PlayerControls, KeysFollowTheTable) {
     CountingPlatform platform;
     platform.CreateMainWindow("sce");
     CEngine engine(platform, EngineOptions{});
-    engine.page = c.page;
+    engine.pages.SetCurrent(c.page);
     engine.waitStatus = c.waitStatus;
-    engine.pageJustBuilt = c.justBuilt;
+    if (c.justBuilt) engine.pages.MarkBuilt();
     engine.SetScopeVar(0, "$call_system", c.callSystem);
     engine.OnKeyDown(c.key);
     EXPECT_EQ(engine.GetSysVar(c.var), c.expected) << c.what;
@@ -76,7 +76,7 @@ TEST(PlayerControls, F3StopsSkippingAndF4SwitchesBack) {
   CountingPlatform platform;
   platform.CreateMainWindow("sce");
   CEngine engine(platform, EngineOptions{});
-  engine.page = page::kGame;
+  engine.pages.SetCurrent(page::kGame);
   engine.SetSysVar("$sys_skipmode", "1");
   engine.OnKeyDown(vk::kF1 + 2);
   EXPECT_EQ(engine.GetSysVar("$sys_skipmode"), "0");
@@ -91,7 +91,7 @@ TEST(PlayerControls, RightClickDuringSkipOnlyStopsSkipping) {
   CountingPlatform platform;
   platform.CreateMainWindow("sce");
   CEngine engine(platform, EngineOptions{});
-  engine.page = page::kGame;
+  engine.pages.SetCurrent(page::kGame);
   engine.waitStatus = 1;
   engine.SetSysVar("$sys_skip", "1");
   engine.SetSysVar("$sys_skipmode", "1");

@@ -144,7 +144,7 @@ void Shake(CEngine& e) {
 
 // The configuration page's text-speed sample is shown again.
 void Restart(CEngine& e) {
-  if (e.page != page::kConfig || !e.gfx.screen) return;
+  if (e.Page() != page::kConfig || !e.gfx.screen) return;
   CScreen& screen = *e.gfx.screen;
   CLayer* layer = screen.FindLayer(1611);
   if (!layer || !layer->Image()) return;
