@@ -1,8 +1,5 @@
 #include "platform/FileSystem.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -37,8 +34,6 @@ bool HasHighByte(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-bool StatPath(const std::string& p, struct stat& st) { return !p.empty() && ::stat(p.c_str(), &st) == 0; }
-
 std::vector<std::string> SplitComponents(const std::string& normalized) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -52,6 +47,17 @@ std::vector<std::string> SplitComponents(const std::string& normalized) {
 }
 
 }  // namespace
+
+FileSystem::FileSystem() : host_(std::make_unique<HostFiles>()) {}
+FileSystem::FileSystem(std::unique_ptr<HostFiles> host)
+    : host_(host ? std::move(host) : std::make_unique<HostFiles>()) {}
+FileSystem::~FileSystem() = default;
+
+void FileSystem::SetHost(std::unique_ptr<HostFiles> host) {
+  std::lock_guard lock(mutex_);
+  host_ = host ? std::move(host) : std::make_unique<HostFiles>();
+  listings_.clear();
+}
 
 std::string FileSystem::Normalize(std::string_view path) {
   // '\' is a separator only where it is a character of its own: as the second
@@ -74,9 +80,7 @@ std::string FileSystem::Normalize(std::string_view path) {
 const std::vector<std::string>& FileSystem::Listing(const std::string& hostDir) {
   auto it = listings_.find(hostDir);
   if (it != listings_.end()) return it->second;
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(hostDir.empty() ? "." : hostDir, ec)) names.push_back(e.path().filename().string());
+  std::vector<std::string> names = host_->ListDirectory(hostDir.empty() ? "." : hostDir);
   std::sort(names.begin(), names.end());
   return listings_.emplace(hostDir, std::move(names)).first->second;
 }
@@ -94,8 +98,8 @@ void FileSystem::Invalidate() {
 
 std::optional<std::string> FileSystem::Resolve(std::string_view path) {
   std::string norm = Normalize(path);
-  struct stat st;
-  if (StatPath(norm, st)) return norm;
+  HostStat st;
+  if (HostStatOf(norm, st)) return norm;
   std::lock_guard lock(mutex_);
   bool absolute = norm[0] == '/';
   std::string current = absolute ? "/" : "";
@@ -104,7 +108,7 @@ std::optional<std::string> FileSystem::Resolve(std::string_view path) {
   };
   for (const std::string& part : SplitComponents(norm)) {
     std::string candidate = join(current, part);
-    if (!StatPath(candidate, st)) {
+    if (!HostStatOf(candidate, st)) {
       const auto& names = Listing(current.empty() ? "." : current);
       auto find = [&](const std::string& wanted) {
         return std::find_if(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, wanted); });
@@ -117,7 +121,7 @@ std::optional<std::string> FileSystem::Resolve(std::string_view path) {
     }
     current = candidate;
   }
-  if (current.empty() || !StatPath(current, st)) return std::nullopt;
+  if (current.empty() || !HostStatOf(current, st)) return std::nullopt;
   return current;
 }
 
@@ -132,7 +136,7 @@ std::string FileSystem::ResolveForWrite(std::string_view path) {
 }
 
 bool FileSystem::ChangeDirectory(const std::string& dir) {
-  if (::chdir(dir.c_str()) != 0) return false;
+  if (!host_->ChangeDirectory(dir)) return false;
   std::lock_guard lock(mutex_);
   listings_.clear();  // relative listings now name other directories
   return true;
@@ -142,21 +146,21 @@ bool FileSystem::Exists(std::string_view path) { return Resolve(path).has_value(
 
 bool FileSystem::IsFile(std::string_view path) {
   auto p = Resolve(path);
-  struct stat st;
-  return p && StatPath(*p, st) && S_ISREG(st.st_mode);
+  HostStat st;
+  return p && HostStatOf(*p, st) && st.isFile;
 }
 
 bool FileSystem::IsDirectory(std::string_view path) {
   auto p = Resolve(path);
-  struct stat st;
-  return p && StatPath(*p, st) && S_ISDIR(st.st_mode);
+  HostStat st;
+  return p && HostStatOf(*p, st) && st.isDirectory;
 }
 
 std::optional<int64_t> FileSystem::FileSize(std::string_view path) {
   auto p = Resolve(path);
-  struct stat st;
-  if (!p || !StatPath(*p, st) || !S_ISREG(st.st_mode)) return std::nullopt;
-  return static_cast<int64_t>(st.st_size);
+  HostStat st;
+  if (!p || !HostStatOf(*p, st) || !st.isFile) return std::nullopt;
+  return st.size;
 }
 
 std::optional<std::vector<uint8_t>> FileSystem::ReadAll(std::string_view path) {
@@ -171,19 +175,13 @@ bool FileSystem::WriteAll(std::string_view path, const void* data, size_t size) 
   std::string target = ResolveForWrite(path);
   // The engine writes its data files at every game's end; when nothing changed
   // the disk is left alone.
-  struct stat st;
-  if (StatPath(target, st) && S_ISREG(st.st_mode) && size_t(st.st_size) == size) {
+  HostStat st;
+  if (HostStatOf(target, st) && st.isFile && size_t(st.size) == size) {
     if (auto old = ReadAll(target); old && (size == 0 || std::memcmp(old->data(), data, size) == 0)) return true;
   }
-  std::string temp = target + ".tmp" + std::to_string(::getpid());
-  FILE* f = fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = size == 0 || fwrite(data, 1, size, f) == size;
-  ok = fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = fclose(f) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
+  std::string temp = target + ".tmp" + std::to_string(host_->ProcessId());
+  bool ok = host_->WriteDurable(temp, data, size) && host_->Rename(temp, target);
+  if (!ok) host_->Unlink(temp);
   std::lock_guard lock(mutex_);
   Forget(target);
   return ok;
@@ -192,7 +190,7 @@ bool FileSystem::WriteAll(std::string_view path, const void* data, size_t size) 
 bool FileSystem::Remove(std::string_view path) {
   auto p = Resolve(path);
   if (!p) return false;
-  bool ok = ::unlink(p->c_str()) == 0;
+  bool ok = host_->Unlink(*p);
   std::lock_guard lock(mutex_);
   Forget(*p);
   return ok;
@@ -201,11 +199,10 @@ bool FileSystem::Remove(std::string_view path) {
 bool FileSystem::CreateDirectories(std::string_view path) {
   if (IsDirectory(path)) return true;
   std::string target = ResolveForWrite(path);
-  std::error_code ec;
-  fs::create_directories(target, ec);
+  bool ok = host_->MakeDirectories(target);
   std::lock_guard lock(mutex_);
   listings_.clear();
-  return !ec && fs::is_directory(target);
+  return ok;
 }
 
 std::vector<std::string> FileSystem::List(std::string_view dir) {
@@ -215,15 +212,20 @@ std::vector<std::string> FileSystem::List(std::string_view dir) {
   return Listing(*p);
 }
 
+bool FileSystem::CanWriteIn(std::string_view dir) {
+  auto p = Resolve(dir);
+  return p && host_->CanWriteIn(*p);
+}
+
 bool FileReader::Open(FileSystem& fs, std::string_view path) {
   Close();
   auto p = fs.Resolve(path);
   if (!p) return false;
-  struct stat st;
-  if (!StatPath(*p, st) || !S_ISREG(st.st_mode)) return false;
-  f_ = fopen(p->c_str(), "rb");
+  HostStat st;
+  if (!fs.Host().Stat(*p, st) || !st.isFile) return false;
+  f_ = fs.Host().OpenRead(*p);
   if (!f_) return false;
-  size_ = static_cast<int64_t>(st.st_size);
+  size_ = st.size;
   return true;
 }
 

@@ -13,10 +13,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HostFiles.h"
+
 namespace sce {
 
 class FileSystem {
  public:
+  FileSystem();
+  explicit FileSystem(std::unique_ptr<HostFiles> host);
+  ~FileSystem();
+  // Puts other host operations underneath (tests: failing writes). Cached
+  // listings are forgotten.
+  void SetHost(std::unique_ptr<HostFiles> host);
+  HostFiles& Host() { return *host_; }
+
   // The host path of an existing file or directory, or nothing.
   std::optional<std::string> Resolve(std::string_view path);
   // The host path to write: directories resolved case-insensitively, an
@@ -29,8 +39,11 @@ class FileSystem {
   std::optional<int64_t> FileSize(std::string_view path);
 
   std::optional<std::vector<uint8_t>> ReadAll(std::string_view path);
-  // Writes the whole file safely: a temporary file beside it, flushed, then
-  // renamed over the old one, so a failure never leaves a half-written file.
+  // Writes the whole file safely: a temporary file beside it
+  // ("<file>.tmp<process id>"), flushed, then renamed over the old one, so a
+  // failure or a crash never leaves a half-written file; on failure the old
+  // file is untouched and the temporary file removed. Every data file the
+  // engine writes goes through here.
   bool WriteAll(std::string_view path, const void* data, size_t size);
   bool WriteAll(std::string_view path, const std::vector<uint8_t>& data) {
     return WriteAll(path, data.data(), data.size());
@@ -39,6 +52,8 @@ class FileSystem {
   bool CreateDirectories(std::string_view path);
   // Names (not paths) of the entries of a directory, sorted; empty when missing.
   std::vector<std::string> List(std::string_view dir);
+  // True when files can be created in the existing directory.
+  bool CanWriteIn(std::string_view dir);
 
   // Forget cached listings (after another program changed the directory).
   void Invalidate();
@@ -53,6 +68,9 @@ class FileSystem {
   const std::vector<std::string>& Listing(const std::string& hostDir);
   void Forget(const std::string& hostPath);
 
+  bool HostStatOf(const std::string& hostPath, HostStat& st) { return host_->Stat(hostPath, st); }
+
+  std::unique_ptr<HostFiles> host_;
   std::mutex mutex_;  // playback workers open files too
   std::map<std::string, std::vector<std::string>> listings_;
 };

@@ -70,6 +70,9 @@ class FontService {
   // Null only when no usable font is installed at all; an unknown face falls
   // back to the Gothic face.
   virtual std::unique_ptr<Font> CreateFont(const FontRequest& request) = 0;
+  // Families (UTF-8) of the installed fixed-pitch fonts that cover Japanese,
+  // sorted, each once: what the face chooser offers.
+  virtual std::vector<std::string> FixedPitchJapaneseFaces() { return {}; }
 };
 
 }  // namespace sce

@@ -6,6 +6,7 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -455,6 +456,30 @@ std::unique_ptr<Font> FreeTypeFontService::CreateFont(const FontRequest& request
     it = impl_->instances.emplace(key, std::move(inst)).first;
   }
   return std::make_unique<FontHandle>(it->second);
+}
+
+std::vector<std::string> FreeTypeFontService::FixedPitchJapaneseFaces() {
+  std::vector<std::string> families;
+  if (!impl_->fontconfig) return families;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pat, objects);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pat);
+  if (!set) return families;
+  for (int i = 0; i < set->nfont; ++i) {
+    // Japanese fixed-pitch faces are "dual": full-width characters twice as
+    // wide as half-width ones.
+    if (GetInt(set->fonts[i], FC_SPACING, FC_PROPORTIONAL) < FC_DUAL) continue;
+    std::string family = GetString(set->fonts[i], FC_FAMILY);
+    if (!family.empty()) families.push_back(family);
+  }
+  FcFontSetDestroy(set);
+  std::sort(families.begin(), families.end());
+  families.erase(std::unique(families.begin(), families.end()), families.end());
+  return families;
 }
 
 // The platform's font service; the same for both backends.

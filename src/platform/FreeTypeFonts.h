@@ -26,6 +26,7 @@ class FreeTypeFontService : public FontService {
   FreeTypeFontService& operator=(const FreeTypeFontService&) = delete;
 
   std::unique_ptr<Font> CreateFont(const FontRequest& request) override;
+  std::vector<std::string> FixedPitchJapaneseFaces() override;
 
   // The face a name (UTF-8, without the '@' prefix) resolves to; unknown
   // names resolve to the Gothic face. Empty file when nothing is installed.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "common/ShiftJis.h"
+#include "platform/BoxDrawing.h"
 #include "platform/TextCodec.h"
 
 namespace sce {
@@ -32,92 +32,6 @@ uint32_t CaptionColour(MessageBoxKind kind) {
   }
 }
 
-int CoverageToAlpha(int level) { return level >= 64 ? 255 : level * 4; }
-
-// The frame is 800 x 600, bottom-up, blue green red alpha.
-uint8_t* PixelAt(std::vector<uint8_t>& f, int x, int y) {
-  return f.data() + (static_cast<size_t>(kScreenHeight - 1 - y) * kScreenWidth + x) * 4;
-}
-
-void Fill(std::vector<uint8_t>& f, Rect r, uint32_t rgb) {
-  r = r.Intersect(kScreenRect);
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint8_t* p = PixelAt(f, r.left, y);
-    for (int x = r.left; x < r.right; ++x, p += 4) {
-      p[0] = rgb & 0xFF;
-      p[1] = (rgb >> 8) & 0xFF;
-      p[2] = (rgb >> 16) & 0xFF;
-      p[3] = 255;
-    }
-  }
-}
-
-void Frame(std::vector<uint8_t>& f, const Rect& r, int width, uint32_t rgb) {
-  Fill(f, {r.left, r.top, r.right, r.top + width}, rgb);
-  Fill(f, {r.left, r.bottom - width, r.right, r.bottom}, rgb);
-  Fill(f, {r.left, r.top, r.left + width, r.bottom}, rgb);
-  Fill(f, {r.right - width, r.top, r.right, r.bottom}, rgb);
-}
-
-void DrawText(std::vector<uint8_t>& f, Font& font, std::string_view sjis, int x, int y, uint32_t rgb) {
-  const int ascent = font.Metrics().ascent;
-  const int c[3] = {static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                    static_cast<int>((rgb >> 16) & 0xFF)};
-  int pen = x;
-  for (size_t i = 0; i < sjis.size();) {
-    size_t len = CharLength(sjis, i);
-    uint32_t code = static_cast<uint8_t>(sjis[i]);
-    if (len == 2) code = code * 256 + static_cast<uint8_t>(sjis[i + 1]);
-    i += len;
-    const GlyphCoverage* g = font.Glyph(code);
-    if (!g) continue;
-    const int left = pen + g->originX, top = y + ascent - g->originY;
-    for (int gy = 0; gy < g->boxHeight; ++gy) {
-      int py = top + gy;
-      if (py < 0 || py >= kScreenHeight) continue;
-      for (int gx = 0; gx < g->boxWidth; ++gx) {
-        int px = left + gx;
-        if (px < 0 || px >= kScreenWidth) continue;
-        int a = CoverageToAlpha(g->levels[static_cast<size_t>(gy) * g->pitch + gx]);
-        if (a == 0) continue;
-        uint8_t* p = PixelAt(f, px, py);
-        for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(p[ch] + (c[ch] - p[ch]) * a / 255);
-      }
-    }
-    pen += g->cellIncX;
-  }
-}
-
-// Splits at line breaks ("\r\n" or "\n") and wraps lines wider than maxWidth
-// between characters, keeping double-byte pairs whole.
-std::vector<std::string> WrapLines(Font* font, const std::string& sjis, int maxWidth) {
-  std::vector<std::string> lines;
-  std::string line;
-  int width = 0;
-  for (size_t i = 0; i < sjis.size();) {
-    size_t len = CharLength(sjis, i);
-    std::string ch = sjis.substr(i, len);
-    i += len;
-    if (ch == "\r") continue;
-    if (ch == "\n") {
-      lines.push_back(line);
-      line.clear();
-      width = 0;
-      continue;
-    }
-    int w = font ? font->Extent(ch).width : 0;
-    if (width + w > maxWidth && !line.empty()) {
-      lines.push_back(line);
-      line.clear();
-      width = 0;
-    }
-    line += ch;
-    width += w;
-  }
-  lines.push_back(line);
-  return lines;
-}
-
 }  // namespace
 
 struct InWindowMessageBox::State {
@@ -140,14 +54,8 @@ void InWindowMessageBox::PresentFrame(const uint8_t* bits) {
 }
 
 void InWindowMessageBox::Render(const State& s) {
-  frame_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4, 0);
   FrameView back = backdrop_ ? backdrop_() : FrameView{};
-  if (back.bits && back.width == kScreenWidth && back.height == kScreenHeight) {
-    for (size_t i = 0; i < frame_.size(); i += 4) {
-      for (int ch = 0; ch < 3; ++ch) frame_[i + ch] = back.bits[i + ch] / 2;
-      frame_[i + 3] = 255;
-    }
-  }
+  DarkenedBackdrop(frame_, back.bits, back.width, back.height);
 
   int textWidth = font_ ? font_->Extent(s.caption).width + 2 * kPad : 0;
   for (const auto& l : s.lines) textWidth = std::max(textWidth, font_ ? font_->Extent(l).width : 0);
@@ -160,16 +68,16 @@ void InWindowMessageBox::Render(const State& s) {
   box.bottom = box.top + boxH;
   layout_.box = box;
 
-  Fill(frame_, box, kBoxColour);
-  Fill(frame_, {box.left, box.top, box.right, box.top + kCaptionHeight}, CaptionColour(s.kind));
-  Frame(frame_, box, 1, kBorderColour);
+  BoxFill(frame_, box, kBoxColour);
+  BoxFill(frame_, {box.left, box.top, box.right, box.top + kCaptionHeight}, CaptionColour(s.kind));
+  BoxFrame(frame_, box, 1, kBorderColour);
   if (font_) {
     int textTop = (kCaptionHeight - font_->Metrics().height) / 2;
-    DrawText(frame_, *font_, s.caption, box.left + kPad / 2, box.top + textTop, 0xFFFFFF);
+    BoxText(frame_, *font_, s.caption, box.left + kPad / 2, box.top + textTop, 0xFFFFFF);
     int y = box.top + kCaptionHeight + kPad;
     for (const auto& l : s.lines) {
       if (y + kLineHeight > box.bottom - kButtonHeight - kPad) break;
-      DrawText(frame_, *font_, l, box.left + kPad, y, kTextColour);
+      BoxText(frame_, *font_, l, box.left + kPad, y, kTextColour);
       y += kLineHeight;
     }
   }
@@ -181,11 +89,11 @@ void InWindowMessageBox::Render(const State& s) {
     Rect b{bx, by, bx + kButtonWidth, by + kButtonHeight};
     layout_.buttons.push_back(b);
     bool focused = static_cast<int>(i) == s.focus;
-    Fill(frame_, b, s.pressed == static_cast<int>(i) ? kButtonPressed : focused ? kButtonHot : kButtonColour);
-    Frame(frame_, b, focused ? 2 : 1, focused ? CaptionColour(s.kind) : kBorderColour);
+    BoxFill(frame_, b, s.pressed == static_cast<int>(i) ? kButtonPressed : focused ? kButtonHot : kButtonColour);
+    BoxFrame(frame_, b, focused ? 2 : 1, focused ? CaptionColour(s.kind) : kBorderColour);
     if (font_) {
       TextExtent e = font_->Extent(s.labels[i]);
-      DrawText(frame_, *font_, s.labels[i], b.left + (kButtonWidth - e.width) / 2,
+      BoxText(frame_, *font_, s.labels[i], b.left + (kButtonWidth - e.width) / 2,
                b.top + (kButtonHeight - e.height) / 2, kTextColour);
     }
     bx += kButtonWidth + kButtonGap;
@@ -199,7 +107,7 @@ MessageBoxAnswer InWindowMessageBox::Show(const std::string& captionSjis, const 
   State s;
   s.caption = captionSjis;
   s.kind = kind;
-  s.lines = WrapLines(font_.get(), textSjis, kMaxTextWidth);
+  s.lines = WrapBoxLines(font_.get(), textSjis, kMaxTextWidth);
   if (kind == MessageBoxKind::YesNoQuestion) {
     s.labels = {Utf8ToSjis("はい"), Utf8ToSjis("いいえ")};
     s.answers = {MessageBoxAnswer::Yes, MessageBoxAnswer::No};

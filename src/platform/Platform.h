@@ -5,6 +5,7 @@
 // input, screenshots) for tests and benchmarks.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Rect.h"
 #include "platform/AudioSink.h"
@@ -35,6 +36,7 @@ struct Event {
     Quit,         // the process must end (after the window is gone, or headless end of run)
     DumpVars,     // headless: write the variable dump to path
     TextInput,    // text (UTF-8) typed while text input is on
+    TextEditing,  // text (UTF-8) the input method is composing, not yet typed
   };
   Type type = Type::KeyDown;
   int key = 0;
@@ -64,6 +66,16 @@ class MessageBoxPresenter {
  public:
   virtual ~MessageBoxPresenter() = default;
   virtual MessageBoxAnswer Show(const std::string& captionSjis, const std::string& textSjis, MessageBoxKind kind) = 0;
+};
+
+// A modal dialog with one text field (name entry, save comment).
+struct TextDialogSpec {
+  std::string captionSjis;
+  std::vector<std::string> linesSjis;  // texts above the field
+  std::vector<std::string> notesSjis;  // texts beside or below the field
+  std::string okLabelSjis = "OK";
+  std::string cancelLabelSjis;  // empty: no cancel button, and Escape does nothing
+  size_t maxBytes = 259;        // the field takes no more (Shift-JIS bytes)
 };
 
 class Platform {
@@ -105,6 +117,20 @@ class Platform {
   // Modal box; texts are Shift-JIS. Logs one "box" line to --log.
   MessageBoxAnswer MessageBox(const std::string& captionSjis, const std::string& textSjis, MessageBoxKind kind);
   void SetMessageBoxPresenter(MessageBoxPresenter* presenter) { presenter_ = presenter; }
+
+  // ---- dialogs ----
+  // Modal; texts are Shift-JIS. textSjis holds the initial text and, when the
+  // dialog is confirmed (true), the entry; a cancelled dialog (false) leaves it.
+  // Checking the entry is the caller's. Headless: answered by the input
+  // script's "text" lines; with none left a dialog that can be cancelled is,
+  // one that cannot is confirmed as it stands.
+  virtual bool TextDialog(const TextDialogSpec& spec, std::string& /*textSjis*/) {
+    return spec.cancelLabelSjis.empty();
+  }
+  // The face chooser over the installed fixed-pitch Japanese faces. faceSjis
+  // holds the current face and receives the chosen one (true); cancelled:
+  // false, unchanged. Headless: the input script's "face" lines.
+  virtual bool FaceDialog(std::string& /*faceSjis*/) { return false; }
 
   // ---- process ----
   // Process-wide services shared by both backends.

@@ -2,6 +2,7 @@
 #include "input/InputCommands.h"
 #include "script/CommandTable.h"
 #include "script/draw/DrawCommands.h"
+#include "shell/ShellCommands.h"
 #include "sound/SoundCommands.h"
 
 namespace sce {
@@ -11,6 +12,7 @@ void RegisterAllCommands(CommandTable& table) {
   RegisterDrawCommands(table);
   RegisterInputCommands(table);
   RegisterSoundCommands(table);
+  RegisterShellCommands(table);
 }
 
 }  // namespace sce

@@ -15,3 +15,20 @@ inline constexpr const char* kDisplayModeFailed = "解像度変更に失敗し�
 inline constexpr const char* kWindowTitle = "sce";
 
 }  // namespace sce::texts
+
+namespace sce::texts {
+
+inline constexpr const char* kNameCaption = "名前入力";
+inline constexpr const char* kFamilyNamePrompt = "主人公の苗字を入力してください";
+inline constexpr const char* kGivenNamePrompt = "主人公の名前を入力してください";
+inline constexpr const char* kNameNote = "（全角文字のみ、４文字まで）";
+inline constexpr const char* kNameTooLong = "全角文字のみ、４文字までで入力してください。";
+inline constexpr const char* kFullWidthOnly = "全角文字のみで入力してください。";
+inline constexpr const char* kSaveCaption = "セーブ";
+inline constexpr const char* kSaveQuestion = "%02d番にセーブしますか？";
+inline constexpr const char* kCommentNote = "コメント入力欄（全角で１５文字まで）";
+inline constexpr const char* kCommentTooLong = "全角文字のみ、１５文字までで入力してください。";
+inline constexpr const char* kYes = "はい";
+inline constexpr const char* kCancel = "ｷｬﾝｾﾙ";
+
+}  // namespace sce::texts

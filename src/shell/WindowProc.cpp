@@ -50,6 +50,7 @@ void CEngine::HandleEvent(const Event& e) {
       DumpVars(e.text);
       break;
     case Event::Type::TextInput:
+    case Event::Type::TextEditing:
     case Event::Type::Quit:
       break;
   }

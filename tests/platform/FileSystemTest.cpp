@@ -90,7 +90,6 @@ TEST(FileSystemNormalize, Table) {
                         {"", "."}};
   for (const Case& c : cases) EXPECT_EQ(FileSystem::Normalize(c.in), c.out) << c.in;
 }
-
 }  // namespace
 }  // namespace sce
 
@@ -115,6 +114,46 @@ TEST_F(FileSystemTest, ShiftJisNamesKeepTheirSecondBytes) {
   auto u = files.Resolve(P("EV\\" + hyo + "\x8E\x86.gfb"));
   ASSERT_TRUE(u);
   EXPECT_EQ(*u, (root / "ev" / "表紙.gfb").string());
+}
+
+// Host operations that fail the way a full disk or a read-only folder does.
+class FailingHost : public HostFiles {
+ public:
+  enum class Fault { None, DiskFull, ReadOnly, RenameFails };
+  Fault fault = Fault::None;
+  bool WriteDurable(const std::string& path, const void* data, size_t size) override {
+    if (fault == Fault::ReadOnly) return false;
+    if (fault == Fault::DiskFull) {
+      HostFiles::WriteDurable(path, data, size / 2);  // part of it reaches the disk
+      return false;
+    }
+    return HostFiles::WriteDurable(path, data, size);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return fault != Fault::RenameFails && HostFiles::Rename(from, to);
+  }
+};
+
+TEST_F(FileSystemTest, AFailedWriteKeepsTheOldFileWhole) {
+  auto host = std::make_unique<FailingHost>();
+  FailingHost* h = host.get();
+  files.SetHost(std::move(host));
+  const std::vector<uint8_t> old{'o', 'l', 'd', ' ', 'd', 'a', 't', 'a'};
+  ASSERT_TRUE(files.WriteAll(P("dat/sav00.dat"), old) || (files.CreateDirectories(P("dat")) &&
+                                                          files.WriteAll(P("dat/sav00.dat"), old)));
+  for (auto fault : {FailingHost::Fault::DiskFull, FailingHost::Fault::ReadOnly, FailingHost::Fault::RenameFails}) {
+    h->fault = fault;
+    EXPECT_FALSE(files.WriteAll(P("dat/sav00.dat"), std::vector<uint8_t>(1000, 'n')));
+    EXPECT_FALSE(files.WriteAll(P("dat/new.dat"), std::vector<uint8_t>(10, 'n')));
+    EXPECT_EQ(files.ReadAll(P("dat/sav00.dat")).value_or(std::vector<uint8_t>{}), old);
+    EXPECT_FALSE(files.Exists(P("dat/new.dat")));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root / "dat")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"sav00.dat"}) << "no temporary file is left behind";
+  }
+  h->fault = FailingHost::Fault::None;
+  EXPECT_TRUE(files.WriteAll(P("dat/sav00.dat"), std::vector<uint8_t>(3, 'n')));
+  EXPECT_EQ(files.FileSize(P("dat/sav00.dat")).value_or(-1), 3);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/TextCodec.h"
 #include "platform/WindowCanvas.h"
 #include "platform/headless/PngFile.h"
 
@@ -138,6 +139,23 @@ bool HeadlessPlatform::NextFace(std::string& out) {
   if (options_.input.faces.empty()) return false;
   out = options_.input.faces.front();
   options_.input.faces.pop_front();
+  return true;
+}
+
+bool HeadlessPlatform::TextDialog(const TextDialogSpec& spec, std::string& textSjis) {
+  std::string answer;
+  if (!NextText(answer)) {
+    Diag().Note("text dialog: no text queued, " + std::string(spec.cancelLabelSjis.empty() ? "confirmed" : "cancelled"));
+    return spec.cancelLabelSjis.empty();
+  }
+  textSjis = Utf8ToSjis(answer);
+  return true;
+}
+
+bool HeadlessPlatform::FaceDialog(std::string& faceSjis) {
+  std::string answer;
+  if (!NextFace(answer)) return false;
+  faceSjis = Utf8ToSjis(answer);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/InWindowDialog.h"
 #include "platform/InWindowMessageBox.h"
 #include "platform/TextCodec.h"
 #include "platform/sdl/SdlKeys.h"
@@ -243,6 +244,14 @@ void SdlPlatform::Translate(const SDL_Event& e) {
         queue_.push_back(ev);
       }
       break;
+    case SDL_TEXTEDITING:
+      if (textInput_) {
+        Event ev;
+        ev.type = Event::Type::TextEditing;
+        ev.text = e.edit.text;
+        queue_.push_back(ev);
+      }
+      break;
     case SDL_MOUSEMOTION:
       if (e.motion.windowID == windowId_) PushMouse(Event::Type::MouseMove, e.motion.x, e.motion.y);
       break;
@@ -326,6 +335,46 @@ void SdlPlatform::StopTextInput() {
   SDL_StopTextInput();
 }
 
+void SdlPlatform::CaptureBackdrop() {
+  boxBackdrop_.resize(canvas_.size() * 4);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    std::memcpy(boxBackdrop_.data() + size_t(kScreenHeight - 1 - y) * kScreenWidth * 4,
+                canvas_.data() + size_t(y) * kScreenWidth, size_t(kScreenWidth) * 4);
+  }
+}
+
+void SdlPlatform::HandOnQuit(bool quitRequested) {
+  if (!quitRequested) return;
+  // The box or dialog took the termination request; hand it on to the engine.
+  Event ev;
+  ev.type = Event::Type::Quit;
+  queue_.push_front(ev);
+}
+
+InWindowDialog& SdlPlatform::Dialog() {
+  if (!dialog_) {
+    dialog_ = std::make_unique<InWindowDialog>(
+        *this, [this] { return FrameView{boxBackdrop_.data(), kScreenWidth, kScreenHeight}; });
+  }
+  return *dialog_;
+}
+
+bool SdlPlatform::TextDialog(const TextDialogSpec& spec, std::string& textSjis) {
+  if (!window_) return spec.cancelLabelSjis.empty();
+  CaptureBackdrop();
+  bool confirmed = Dialog().EditText(spec, textSjis);
+  HandOnQuit(Dialog().QuitRequested());
+  return confirmed;
+}
+
+bool SdlPlatform::FaceDialog(std::string& faceSjis) {
+  if (!window_) return false;
+  CaptureBackdrop();
+  bool chosen = Dialog().ChooseFace(Fonts().FixedPitchJapaneseFaces(), faceSjis);
+  HandOnQuit(Dialog().QuitRequested());
+  return chosen;
+}
+
 MessageBoxAnswer SdlPlatform::NativeMessageBox(const std::string& captionSjis, const std::string& textSjis,
                                                MessageBoxKind kind) {
   if (window_) {
@@ -333,24 +382,15 @@ MessageBoxAnswer SdlPlatform::NativeMessageBox(const std::string& captionSjis, c
     // fonts: Japanese renders, full screen keeps working, and there is no
     // dependence on the desktop's own dialog tools. The box is shown over
     // the picture as it was when the box opened.
-    boxBackdrop_.resize(canvas_.size() * 4);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      std::memcpy(boxBackdrop_.data() + size_t(kScreenHeight - 1 - y) * kScreenWidth * 4,
-                  canvas_.data() + size_t(y) * kScreenWidth, size_t(kScreenWidth) * 4);
-    }
+    CaptureBackdrop();
     if (!box_) {
       box_ = CreateInWindowMessageBox(*this, [this] {
         return FrameView{boxBackdrop_.data(), kScreenWidth, kScreenHeight};
       });
     }
     MessageBoxAnswer answer = box_->Show(captionSjis, textSjis, kind);
-    if (box_->QuitRequested()) {
-      // The box took the termination request; hand it on to the engine.
-      Event ev;
-      ev.type = Event::Type::Quit;
-      queue_.push_front(ev);
-      box_.reset();
-    }
+    if (box_->QuitRequested()) box_.reset();
+    HandOnQuit(box_ == nullptr);
     return answer;
   }
   std::string caption = BoxText(captionSjis), text = BoxText(textSjis);

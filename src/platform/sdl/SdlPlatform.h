@@ -21,6 +21,7 @@ union SDL_Event;
 
 namespace sce {
 
+class InWindowDialog;
 class InWindowMessageBox;
 
 struct SdlOptions {
@@ -55,6 +56,8 @@ class SdlPlatform : public Platform {
   AudioSink* Audio() override;
   void StartTextInput() override;
   void StopTextInput() override;
+  bool TextDialog(const TextDialogSpec& spec, std::string& textSjis) override;
+  bool FaceDialog(std::string& faceSjis) override;
 
   // What the window shows now, read back after a fresh draw: output size and
   // 0x00RRGGBB pixels, top-down. For tests.
@@ -74,6 +77,10 @@ class SdlPlatform : public Platform {
   void PushClose();
   void Draw(bool present);
   bool TakeSdlEvents();
+  // The picture shown now, bottom-up, as the backdrop of a box or dialog.
+  void CaptureBackdrop();
+  InWindowDialog& Dialog();
+  void HandOnQuit(bool quitRequested);
 
   SdlOptions options_;
   std::unique_ptr<SdlAudio> audio_;
@@ -90,6 +97,7 @@ class SdlPlatform : public Platform {
   bool textInput_ = false;
   // The box drawn inside the window, for boxes asked without a presenter.
   std::unique_ptr<InWindowMessageBox> box_;
+  std::unique_ptr<InWindowDialog> dialog_;
   std::vector<uint8_t> boxBackdrop_;
 };
 
