@@ -164,14 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.script.readTable.Build(engine.script.text);
     // Frames until the script ends and its tasks are done, within a bound.
     for (int frame = 0; frame < 600; ++frame) {
-      if (!engine.ScriptUpdateTasks()) {
-        if (!engine.ReadStatement()) {
-          if (!engine.TasksUpdate()) break;
-        } else {
-          engine.RunCurrentStatement();
-        }
-      }
+      // Lines that widgets and tasks queue are dropped: only the script runs.
       engine.lineQueue.clear();
+      if (engine.StatementStep() == sce::CEngine::Step::kEnd && !engine.TasksUpdate()) break;
       engine.ScreenFrame();
       engine.PumpMessages();
     }

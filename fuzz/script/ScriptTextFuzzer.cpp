@@ -49,17 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.ResetNesting();
     engine.IndexLabels("./fuzz.sce");
     engine.script.readTable.Build(engine.script.text);
-    for (int i = 0; i < 500 && engine.gameEnded == 0; ++i) {
-      if (!engine.lineQueue.empty()) {
-        std::string line = engine.lineQueue.front();
-        engine.lineQueue.pop_front();
-        engine.RunLine(line);
-      } else if (!engine.ReadStatement()) {
-        break;
-      } else {
-        engine.RunCurrentStatement();
-      }
-    }
+    for (int i = 0; i < 500 && engine.gameEnded == 0; ++i)
+      if (engine.StatementStep(false) == sce::CEngine::Step::kEnd) break;
   } catch (const sce::EngineExit&) {
   }
   return 0;

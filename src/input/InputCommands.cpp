@@ -10,30 +10,29 @@ namespace sce {
 
 namespace {
 
-// Arguments are tokens 2 onward (0 is the assignment target, 1 the name).
-constexpr int kFirstArg = 2;
-
-void DeleteInputCommand(CEngine& e) {
+void DeleteInputCommand(CEngine& e, const CommandArgs& args) {
   std::vector<int> ids;
-  for (int i = kFirstArg; i < e.ArgCount(); ++i) ids.push_back(e.IntArg(i));
+  for (int i = 0; i < args.Count(); ++i) ids.push_back(args.Int(i));
   DeleteInputs(e.input.list, e.gfx.screen.get(), ids);
 }
 
-void SetBtnStatusCommand(CEngine& e) {
-  SetButtonStatus(e.input.list, e.IntArg(2), e.IntArg(3), e.IntArg(4), e.IntArg(5), false);
+void SetBtnStatusCommand(CEngine& e, const CommandArgs& args) {
+  SetButtonStatus(e.input.list, args.Int(0), args.Int(1), args.Int(2), args.Int(3), false);
 }
 
-void SetBtnStatus2Command(CEngine& e) {
-  SetButtonStatus(e.input.list, e.IntArg(2), e.IntArg(3), e.IntArg(4), e.IntArg(5), true);
+void SetBtnStatus2Command(CEngine& e, const CommandArgs& args) {
+  SetButtonStatus(e.input.list, args.Int(0), args.Int(1), args.Int(2), args.Int(3), true);
 }
 
-void ClickCommand(CEngine& e) { e.input.list.Click(e.IntArg(2), e.IntArg(3)); }
+void ClickCommand(CEngine& e, const CommandArgs& args) { e.input.list.Click(args.Int(0), args.Int(1)); }
 
-void MoveBarCommand(CEngine& e) { MoveBar(e.input.list, e.IntArg(2), e.IntArg(3), e.IntArg(4)); }
+void MoveBarCommand(CEngine& e, const CommandArgs& args) {
+  MoveBar(e.input.list, args.Int(0), args.Int(1), args.Int(2));
+}
 
-void UnHookCommand(CEngine& e) { UnHookInputs(e.input.list, e.gfx.screen.get()); }
+void UnHookCommand(CEngine& e, const CommandArgs&) { UnHookInputs(e.input.list, e.gfx.screen.get()); }
 
-void TxtBtnProcCommand(CEngine& e) { e.TxtBtnProc(e.IntArg(2)); }
+void TxtBtnProcCommand(CEngine& e, const CommandArgs& args) { e.TxtBtnProc(args.Int(0)); }
 
 }  // namespace
 

@@ -166,7 +166,12 @@ bool CEngine::UpdateTasks() {
 }
 
 void CEngine::Dispatch() {
-  if (CommandHandler h = script.commands.Handler(int(script.flags & stmt::kIndexMask))) h(*this);
+  const int index = int(script.flags & stmt::kIndexMask);
+  if (CommandHandler h = script.commands.Handler(index)) {
+    h(*this, CommandArgs(*this, index));
+  } else if (script.commands.FirstMissing(index)) {
+    platform.Diag().Note(std::string("command ") + kCommandNames[size_t(index)] + " has no handler yet");
+  }
 }
 
 namespace {
@@ -199,7 +204,10 @@ void CEngine::ExecuteStatement() {
     return;
   }
   if (s.flags & stmt::kPrint) {
-    if (CommandHandler h = s.commands.PrintHandler()) h(*this);
+    if (CommandHandler h = s.commands.PrintHandler())
+      h(*this, CommandArgs(*this, -1));
+    else if (s.commands.FirstMissing(-1))
+      platform.Diag().Note("Print has no handler yet");
     return;
   }
   // A block the level limit refuses is passed over whole.
@@ -209,9 +217,10 @@ void CEngine::ExecuteStatement() {
     return false;
   };
   if (s.flags & stmt::kKeyword) {
+    const CommandArgs args(*this, -1);
     switch (int(s.flags & stmt::kIndexMask)) {
       case kIf: {
-        int v = IntArg(2);
+        int v = args.Int(0);
         scope.Set("if", IntText(v).c_str());
         if (enterBlock() && v == 0) SkipBlocks(1);
         break;
@@ -225,14 +234,14 @@ void CEngine::ExecuteStatement() {
         if (scope.GetInt("if") != 0) {
           if (enterBlock()) SkipBlocks(1);
         } else {
-          int v = IntArg(2);
+          int v = args.Int(0);
           scope.Set("if", IntText(v).c_str());
           if (enterBlock() && v == 0) SkipBlocks(1);
         }
         break;
       }
       case kSw: {
-        int v = IntArg(2);
+        int v = args.Int(0);
         if (!enterBlock()) break;
         CVarList& inner = s.scopes[size_t(s.depth)];
         inner.Set("sw", IntText(v).c_str());
@@ -240,7 +249,7 @@ void CEngine::ExecuteStatement() {
         break;
       }
       case kCase: {
-        if (IntArg(2) == scope.GetInt("sw")) break;
+        if (args.Int(0) == scope.GetInt("sw")) break;
         // A case body ends at the next "case" of the text: no default, no fall-through.
         int next = FindText(s.text, "case", size_t(s.cursorOffset));
         if (next < 0 || next >= scope.GetInt("endsw"))
@@ -254,11 +263,11 @@ void CEngine::ExecuteStatement() {
         int i = scope.Find("while");
         if (i < 0 || scope.GetIntAt(i) != start) {
           if (!enterBlock()) break;
-          if (ArgCount() > 2 && IntArg(2) != 0)
+          if (args.Has(0) && args.Int(0) != 0)
             s.scopes[size_t(s.depth)].Set("while", IntText(start).c_str());
           else
             SkipBlocks(1);
-        } else if (IntArg(2) == 0) {
+        } else if (args.Int(0) == 0) {
           SkipBlocks(1);
         }
         break;
@@ -269,10 +278,10 @@ void CEngine::ExecuteStatement() {
         break;
       }
       case kGoto:
-        GotoLabel(StrArg(2));
+        GotoLabel(args.Str(0));
         break;
       case kCall:
-        if (const char* name = StrArg(2))
+        if (const char* name = args.Str(0))
           CallFunction(name);
         else
           CallFunction("");

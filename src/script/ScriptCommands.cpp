@@ -1,4 +1,7 @@
 // The commands that belong to the script engine itself.
+#include "script/ScriptCommands.h"
+
+#include "script/CommandTable.h"
 #include "script/ScriptText.h"
 #include "shell/Engine.h"
 
@@ -13,29 +16,29 @@ int NextRandom(uint32_t seed) {
   return int((seed >> 16) & 0x7FFF);
 }
 
-void Random(CEngine& e) {
-  int n = e.IntArg(2);
+void Random(CEngine& e, const CommandArgs& args) {
+  int n = args.Int(0);
   int r = n == 0 ? 0 : NextRandom(e.platform.GetTickCount()) % n;
   // The target gets the number through a queued line, before the next statement.
-  if (const char* target = e.StrArg(0)) e.QueueLine(std::string(target) + "=" + IntText(r));
+  if (const char* target = args.Target()) e.QueueLine(std::string(target) + "=" + IntText(r));
 }
 
-void EndScript(CEngine& e) {
+void EndScript(CEngine& e, const CommandArgs&) {
   e.pages.SetTitleArgument(0);
   e.gameEnded = 1;
 }
 
-void SetStatus(CEngine& e) { e.waitStatus = e.IntArg(2); }
+void SetStatus(CEngine& e, const CommandArgs& args) { e.waitStatus = args.Int(0); }
 
-void SetSysParam(CEngine& e) {
-  if (const char* name = e.StrArg(2)) e.SetSysString(name, e.StrArg(3));
+void SetSysParam(CEngine& e, const CommandArgs& args) {
+  if (const char* name = args.Str(0)) e.SetSysString(name, args.Str(1));
 }
 
-void DelParam(CEngine& e) {
-  if (const char* name = e.StrArg(2)) e.RemoveGlobal(name);
+void DelParam(CEngine& e, const CommandArgs& args) {
+  if (const char* name = args.Str(0)) e.RemoveGlobal(name);
 }
 
-void SetPageHook(CEngine& e) {
+void SetPageHook(CEngine& e, const CommandArgs&) {
   // The script never continues; the run ends when the window closes.
   for (;;) {
     e.PumpMessages();
@@ -43,15 +46,18 @@ void SetPageHook(CEngine& e) {
   }
 }
 
-void CallOmakePage(CEngine& e) {
+void CallOmakePage(CEngine& e, const CommandArgs&) {
   int page = e.GetSysInt("$sys_saveomakepage");
   if (page < 7 || page > 9) page = 7;
   e.SetPage(page, true);
 }
 
-void Name(CEngine& e) {
-  if (const char* name = e.StrArg(2)) e.SetScopeString(0, "$Print_name", name);
+void Name(CEngine& e, const CommandArgs& args) {
+  if (const char* name = args.Str(0)) e.SetScopeString(0, "$Print_name", name);
 }
+
+// SetBreak and ClickWait take any arguments and do nothing.
+void Nothing(CEngine&, const CommandArgs&) {}
 
 }  // namespace
 
@@ -64,6 +70,8 @@ void RegisterScriptCommands(CommandTable& table) {
   table.Register("SetPageHook", SetPageHook);
   table.Register("CallOmakePage", CallOmakePage);
   table.Register("Name", Name);
+  table.Register("SetBreak", Nothing);
+  table.Register("ClickWait", Nothing);
 }
 
 }  // namespace sce

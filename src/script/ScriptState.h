@@ -31,8 +31,6 @@ constexpr int kLevels = 64;
 constexpr size_t kStatementLimit = 1023;
 
 struct ScriptState {
-  ScriptState() { RegisterAllCommands(commands); }
-
   std::string scriptName;  // path of the loaded script as it was found
   std::string text;        // its bytes (up to the first NUL); empty when freed
   int cursorOffset = 0;    // the next byte to read: text[cursorOffset]
@@ -51,7 +49,7 @@ struct ScriptState {
   CVarList systemVars;  // settings, flags and the program index
   std::array<CVarList, kLevels> scopes;
   std::array<CVarList, kLevels> snapshot;  // scene-start copy of the scopes
-  CommandTable commands;
+  CommandTable commands;                   // filled by the engine's constructor
 
   // Texts of recently loaded script files, reused while the file's size and
   // modification time are unchanged (calls and returns reload files often).

@@ -5,8 +5,9 @@
 
 namespace sce {
 
-CEngine::CEngine(Platform& p, const EngineOptions& o) : platform(p), options(o) {
+CEngine::CEngine(Platform& p, const EngineOptions& o, CommandRegistration registration) : platform(p), options(o) {
   startTick = platform.GetTickCount();
+  if (registration) registration(script.commands);
 }
 
 void CEngine::Create() {

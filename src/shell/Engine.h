@@ -19,6 +19,7 @@
 #include "platform/Platform.h"
 #include "save/SaveState.h"
 #include "script/ScriptState.h"
+#include "shell/CommandRegistry.h"
 #include "shell/Options.h"
 #include "sound/SoundState.h"
 
@@ -34,7 +35,8 @@ struct EngineExit {
 
 class CEngine {
  public:
-  CEngine(Platform& platform, const EngineOptions& options);
+  // registration fills the command table (every subsystem's commands by default).
+  CEngine(Platform& platform, const EngineOptions& options, CommandRegistration registration = RegisterAllCommands);
   ~CEngine();  // the shutdown order: play time, system data, read flags, free
   CEngine(const CEngine&) = delete;
   CEngine& operator=(const CEngine&) = delete;
@@ -45,6 +47,11 @@ class CEngine {
   void Run();  // the endless main loop; leaves only by EngineExit
   // One iteration of a game's frame step; false when the game ended.
   bool FrameStep();
+  // The statement part of a frame step: the first queued line, or else, unless
+  // a task or widget blocks (checked only when tasks is true), the next
+  // statement of the script. kEnd: the script text has no statement left.
+  enum class Step { kLine, kStatement, kBlocked, kEnd };
+  Step StatementStep(bool tasks = true);
   void StartGame();  // steps 1-3 of one pass of the game loop (reset, $IsTitle, call Title)
   void EndGame();    // step 5: free queued lines and the script text, write system data
   // The orderly end of a run: play time, variable dump, system data, read flags.
@@ -124,7 +131,8 @@ class CEngine {
   void RunCurrentStatement();  // parse the statement read, trace it, execute it, free its tokens
   void ExecuteCounted();       // ExecuteStatement, counted in script.executing
 
-  // Arguments of the current statement.
+  // Tokens of the current statement (0 the target, 1 the name, then the
+  // arguments). Command handlers read their arguments through CommandArgs.
   int IntArg(int i);
   const char* StrArg(int i);  // null when absent
   int ArgCount();             // tokens, the target and the name included

@@ -1,9 +1,9 @@
 // The main loop: a loop of games, each a sequence of frame steps that run at
 // most one statement, then sound, screen and the message drain.
+#include <algorithm>
+
 #include "platform/TextCodec.h"
 #include "shell/Engine.h"
-
-#include <algorithm>
 
 namespace sce {
 namespace {
@@ -43,21 +43,26 @@ void CEngine::StartGame() {
   PumpMessages();
 }
 
-bool CEngine::FrameStep() {
-  bool ranStatement = false;
+CEngine::Step CEngine::StatementStep(bool tasks) {
   if (!lineQueue.empty()) {
     std::string line = std::move(lineQueue.front());
     lineQueue.pop_front();
     RunLine(line);
-    ranStatement = true;
-  } else if (!ScriptUpdateTasks()) {
-    if (!ScriptReadStatement()) {
-      gameEnded = 1;
-      return false;
-    }
-    ScriptExecuteCurrent();
-    ranStatement = true;
+    return Step::kLine;
   }
+  if (tasks && ScriptUpdateTasks()) return Step::kBlocked;
+  if (!ScriptReadStatement()) return Step::kEnd;
+  ScriptExecuteCurrent();
+  return Step::kStatement;
+}
+
+bool CEngine::FrameStep() {
+  const Step step = StatementStep();
+  if (step == Step::kEnd) {
+    gameEnded = 1;
+    return false;
+  }
+  const bool ranStatement = step != Step::kBlocked;
   SoundFrame();
   ScreenFrame();
   IdleIfNothingToDo(ranStatement);

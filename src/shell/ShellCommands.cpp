@@ -7,7 +7,7 @@
 namespace sce {
 namespace {
 
-void NameDialogCommand(CEngine& e) {
+void NameDialogCommand(CEngine& e, const CommandArgs&) {
   const char* names[2] = {"$name1", "$name2"};
   for (int mode = 0; mode < 2; ++mode) {
     std::string name = e.GetScopeVar(0, names[mode]);
@@ -16,13 +16,13 @@ void NameDialogCommand(CEngine& e) {
   }
 }
 
-void FontChangeDialogCommand(CEngine& e) {
+void FontChangeDialogCommand(CEngine& e, const CommandArgs&) {
   std::string face = e.GetSysVar("$Print_fontname");
   ChooseFaceDialog(e.platform, face);
   e.SetSysVar("$Print_fontname", face);
 }
 
-void SetCRTCommand(CEngine& e) { e.SetCRT(e.IntArg(2)); }
+void SetCRTCommand(CEngine& e, const CommandArgs& args) { e.SetCRT(args.Int(0)); }
 
 }  // namespace
 

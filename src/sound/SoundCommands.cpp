@@ -1,4 +1,4 @@
-// The script commands of the sound subsystem. Token 2 is the first argument.
+// The script commands of the sound subsystem.
 #include "sound/SoundCommands.h"
 
 #include "script/CommandTable.h"
@@ -8,16 +8,16 @@ namespace sce {
 
 namespace {
 
-void PlayBgm(CEngine& e) { e.PlayBgm(e.StrArg(2), e.IntArg(3)); }
-void StopBgm(CEngine& e) { e.StopBgm(e.IntArg(2)); }
-void PlaySound(CEngine& e) { e.PlaySound(e.IntArg(2), e.StrArg(3), e.IntArg(4), e.IntArg(5)); }
-// A third argument, of any value, keeps the remembered looping sound.
-void StopSound(CEngine& e) { e.StopSound(e.IntArg(2), e.IntArg(3), e.ArgCount() == 5); }
-void ChangeSoundVol(CEngine& e) { e.ChangeSoundVol(e.StrArg(2), e.IntArg(3)); }
-void TestSound(CEngine& e) { e.TestSound(e.StrArg(2), e.StrArg(3)); }
-void PlaySystemVoice(CEngine& e) { e.PlaySystemVoice(e.IntArg(2)); }
-void PlayVoice(CEngine& e) { e.PlayVoice(e.StrArg(2), 0); }
-void StopVoice(CEngine& e) { e.StopVoices(); }
+void PlayBgm(CEngine& e, const CommandArgs& a) { e.PlayBgm(a.Str(0), a.Int(1)); }
+void StopBgm(CEngine& e, const CommandArgs& a) { e.StopBgm(a.Int(0)); }
+void PlaySound(CEngine& e, const CommandArgs& a) { e.PlaySound(a.Int(0), a.Str(1), a.Int(2), a.Int(3)); }
+// Exactly three arguments, the third of any value, keep the remembered looping sound.
+void StopSound(CEngine& e, const CommandArgs& a) { e.StopSound(a.Int(0), a.Int(1), a.Count() == 3); }
+void ChangeSoundVol(CEngine& e, const CommandArgs& a) { e.ChangeSoundVol(a.Str(0), a.Int(1)); }
+void TestSound(CEngine& e, const CommandArgs& a) { e.TestSound(a.Str(0), a.Str(1)); }
+void PlaySystemVoice(CEngine& e, const CommandArgs& a) { e.PlaySystemVoice(a.Int(0)); }
+void PlayVoice(CEngine& e, const CommandArgs& a) { e.PlayVoice(a.Str(0), 0); }
+void StopVoice(CEngine& e, const CommandArgs&) { e.StopVoices(); }
 
 }  // namespace
 

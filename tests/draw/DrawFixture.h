@@ -80,17 +80,12 @@ class DrawFixture : public ::testing::Test {
     engine_->PlaceBackground();
   }
 
-  // One main-loop iteration: tasks, one queued line, the screen, the messages.
+  // One main-loop iteration: one queued line or the tasks, the screen, the messages.
   void Frame() {
     CEngine& e = *engine_;
-    if (!e.lineQueue.empty()) {
-      std::string line = e.lineQueue.front();
-      e.lineQueue.pop_front();
-      ran_.push_back(line);
-      e.RunLine(line);
-    } else {
-      blocked_ = e.UpdateTasks();
-    }
+    if (!e.lineQueue.empty()) ran_.push_back(e.lineQueue.front());
+    const CEngine::Step step = e.StatementStep();
+    if (step != CEngine::Step::kLine) blocked_ = step == CEngine::Step::kBlocked;
     e.ScreenFrame();
     e.PumpMessages();
   }

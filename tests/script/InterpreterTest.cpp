@@ -214,8 +214,8 @@ std::vector<std::string> g_calls;  // what the hooks below saw
 
 TEST(CommandTable, RegistrationAndHooks) {
   CommandTable table;
-  EXPECT_FALSE(table.Register("NoSuchCommand", [](CEngine&) {}));
-  EXPECT_FALSE(table.Register(kCommandCount, [](CEngine&) {}));
+  EXPECT_FALSE(table.Register("NoSuchCommand", [](CEngine&, const CommandArgs&) {}));
+  EXPECT_FALSE(table.Register(kCommandCount, [](CEngine&, const CommandArgs&) {}));
   EXPECT_EQ(FindCommand("clicKwait"), 19);
   EXPECT_EQ(FindCommand("CallOmakePage"), 73);
   EXPECT_STREQ(kCommandNames[37], "AddLayer");
@@ -223,11 +223,12 @@ TEST(CommandTable, RegistrationAndHooks) {
 
   test::ScriptHarness h("hooks");
   g_calls.clear();
-  ASSERT_TRUE(h.engine.script.commands.Register("ClickWait", [](CEngine& e) {
-    g_calls.push_back(std::string("ClickWait ") + e.StrArg(2) + " " + std::to_string(e.IntArg(3)));
+  ASSERT_TRUE(h.engine.script.commands.Register("ClickWait", [](CEngine&, const CommandArgs& a) {
+    g_calls.push_back(std::string("ClickWait ") + a.Str(0) + " " + std::to_string(a.Int(1)));
   }));
-  h.engine.script.commands.SetPrintHandler(
-      [](CEngine& e) { g_calls.push_back("Print " + std::to_string(e.script.statementStart) + " " + e.StrArg(2)); });
+  h.engine.script.commands.SetPrintHandler([](CEngine& e, const CommandArgs& a) {
+    g_calls.push_back("Print " + std::to_string(e.script.statementStart) + " " + a.Str(0));
+  });
   h.engine.script.commands.SetCallHook([](CEngine&, const std::string& name) { g_calls.push_back("call " + name); });
   h.Write("f.sce", "F(){ }");
   h.engine.SetSysString("F", "./f.sce:4");
@@ -259,9 +260,9 @@ namespace {
 
 TEST(Interpreter, ALineRunFromInsideACommandLeavesItsArgumentsAlone) {
   test::ScriptHarness h("nested");
-  h.engine.script.commands.Register("ClickWait", [](CEngine& e) {
+  h.engine.script.commands.Register("ClickWait", [](CEngine& e, const CommandArgs& a) {
     e.RunLine("$inner = Name(Bob)");
-    e.SetScopeString(0, "$seen", e.StrArg(2));
+    e.SetScopeString(0, "$seen", a.Str(0));
   });
   EXPECT_EQ(h.Run("$outer = ClickWait(first, second);"), -100);
   EXPECT_EQ(h.Global("$seen"), "first");

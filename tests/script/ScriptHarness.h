@@ -36,7 +36,9 @@ class RecordingPlatform : public HeadlessPlatform {
 
 class ScriptHarness {
  public:
-  explicit ScriptHarness(const std::string& tag) : dir(tag), engine(platform, EngineOptions{}) {
+  // registration: the commands the engine knows (all of them by default).
+  explicit ScriptHarness(const std::string& tag, CommandRegistration registration = RegisterAllCommands)
+      : dir(tag), engine(platform, EngineOptions{}, registration) {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
   }
@@ -62,24 +64,12 @@ class ScriptHarness {
     Write("t.sce", text);
     return RunFile("./t.sce", maxSteps);
   }
+  // Tasks are not waited for: no frames run here, so nothing would end them.
   int Steps(int maxSteps) {
     try {
-      for (int i = 0; i < maxSteps && engine.gameEnded == 0; ++i) {
-        if (!engine.lineQueue.empty()) {
-          std::string line = engine.lineQueue.front();
-          engine.lineQueue.pop_front();
-          engine.RunLine(line);
-        } else if (!engine.ReadStatement()) {
-          break;
-        } else {
-          engine.RunCurrentStatement();
-        }
-      }
-      while (!engine.lineQueue.empty()) {
-        std::string line = engine.lineQueue.front();
-        engine.lineQueue.pop_front();
-        engine.RunLine(line);
-      }
+      for (int i = 0; i < maxSteps && engine.gameEnded == 0; ++i)
+        if (engine.StatementStep(false) == CEngine::Step::kEnd) break;
+      while (!engine.lineQueue.empty()) engine.StatementStep(false);
     } catch (const EngineExit& e) {
       return e.code;
     }

@@ -1,6 +1,5 @@
 // The drawing commands of the script language and their $save_layer records.
-// Arguments are read by token index: 0 the target, 1 the name, 2 the first
-// argument; Draw, Del and Clear read their transition from the end.
+// Draw, Del and Clear read their transition from the end of the arguments.
 #include "script/draw/DrawCommands.h"
 
 #include <cstdio>
@@ -33,46 +32,51 @@ std::string AddLayerLine(int id, const char* image, int x, int y, int w, int h, 
   return line;
 }
 
-// The transition that ends Draw, Del and Clear: [rule,] mode, duration.
-void TransitionFromEnd(CEngine& e, int n, int mode, bool clearing) {
-  e.StartTransition(e.IntArg(n - 1), mode, e.StrArg(n - 3), clearing);
+// The transition that ends Draw, Del and Clear: [rule,] mode, duration, the
+// last n arguments.
+void TransitionFromEnd(CEngine& e, const CommandArgs& args, int n, int mode, bool clearing) {
+  e.StartTransition(args.Int(n - 1), mode, args.Str(n - 3), clearing);
 }
 
 // Groups of (id, image, x, y, width, height, extra, mode), then [rule,] mode, duration.
-void Draw(CEngine& e) {
-  const int n = e.ArgCount();
-  for (int g = 0; g < n / 8; ++g) {
-    const int b = 2 + 8 * g;
-    const int id = e.IntArg(b);
-    const char* image = e.StrArg(b + 1);
-    const int x = e.IntArg(b + 2), y = e.IntArg(b + 3), w = e.IntArg(b + 4), h = e.IntArg(b + 5);
-    const char* extra = e.StrArg(b + 6);
-    const char* mode = e.StrArg(b + 7);
+void Draw(CEngine& e, const CommandArgs& args) {
+  const int n = args.Count();
+  // The number of groups counts the target and the name with the arguments:
+  // one group and a two-argument tail (ten arguments) make one group, and so
+  // do six arguments.
+  const int groups = (n + 2) / 8;
+  for (int g = 0; g < groups; ++g) {
+    const int b = 8 * g;
+    const int id = args.Int(b);
+    const char* image = args.Str(b + 1);
+    const int x = args.Int(b + 2), y = args.Int(b + 3), w = args.Int(b + 4), h = args.Int(b + 5);
+    const char* extra = args.Str(b + 6);
+    const char* mode = args.Str(b + 7);
     e.LoadLayer(id, image, x, y, w, h, extra, e.DrawModeFromName(Text(mode)));
     e.SetSaveVar("$save_layer", id, AddLayerLine(id, image, x, y, w, h, extra, mode).c_str());
     e.MarkSeen(image);
   }
-  if (n >= 4) TransitionFromEnd(e, n, e.DrawModeFromName(Text(e.StrArg(n - 2))), false);
+  if (n >= 2) TransitionFromEnd(e, args, n, e.DrawModeFromName(Text(args.Str(n - 2))), false);
 }
 
 // Layer ids, then [rule,] mode, duration; the rule is there exactly for the rule modes.
-void Del(CEngine& e) {
-  const int n = e.ArgCount();
-  if (n < 4 || !e.gfx.screen) return;
-  const int mode = e.DrawModeFromName(Text(e.StrArg(n - 2)));
+void Del(CEngine& e, const CommandArgs& args) {
+  const int n = args.Count();
+  if (n < 2 || !e.gfx.screen) return;
+  const int mode = e.DrawModeFromName(Text(args.Str(n - 2)));
   const int lastId = mode >= DRAW_UTRANS ? n - 4 : n - 3;
-  for (int i = 2; i <= lastId; ++i) {
-    const int id = e.IntArg(i);
+  for (int i = 0; i <= lastId; ++i) {
+    const int id = args.Int(i);
     e.gfx.screen->RemoveLayer(id);
     e.RemoveSaveVar("$save_layer", id);
   }
-  if (mode != DRAW_NONE) TransitionFromEnd(e, n, mode, false);
+  if (mode != DRAW_NONE) TransitionFromEnd(e, args, n, mode, false);
 }
 
 // image, [rule,] mode, duration: the scene's layers go (the background and
 // the system's layers stay) and the image becomes the background.
-void Clear(CEngine& e) {
-  const int n = e.ArgCount();
+void Clear(CEngine& e, const CommandArgs& args) {
+  const int n = args.Count();
   if (!e.gfx.screen) return;
   CScreen& screen = *e.gfx.screen;
   for (int i = screen.LayerCount() - 1; i >= 0; --i) {
@@ -81,37 +85,37 @@ void Clear(CEngine& e) {
     screen.RemoveLayerAt(i);
     e.RemoveSaveVar("$save_layer", id);
   }
-  const char* image = e.StrArg(2);
+  const char* image = args.Str(0);
   e.LoadLayer(0, image, 0, 0, 0, 0, nullptr, DRAW_NORMAL);
   e.SetSaveVar("$save_layer", 0, AddLayerLine(0, image, 0, 0, 0, 0, "0", "DRAW_NORMAL").c_str());
   e.MarkSeen(image);
-  if (n >= 4) TransitionFromEnd(e, n, e.DrawModeFromName(Text(e.StrArg(n - 2))), true);
+  if (n >= 2) TransitionFromEnd(e, args, n, e.DrawModeFromName(Text(args.Str(n - 2))), true);
 }
 
-void AddLayer(CEngine& e) {
-  e.LoadLayer(e.IntArg(2), e.StrArg(3), e.IntArg(4), e.IntArg(5), e.IntArg(6), e.IntArg(7), e.StrArg(8),
-              e.DrawModeFromName(Text(e.StrArg(9))));
+void AddLayer(CEngine& e, const CommandArgs& args) {
+  e.LoadLayer(args.Int(0), args.Str(1), args.Int(2), args.Int(3), args.Int(4), args.Int(5), args.Str(6),
+              e.DrawModeFromName(Text(args.Str(7))));
 }
 
 // ms [, skippable]: a blocking task; a click ends it only when skippable is 1.
-void Wait(CEngine& e) {
+void Wait(CEngine& e, const CommandArgs& args) {
   if (PlayerSkips(e)) return;
   auto timer = std::make_shared<CTimer>(e.platform);
   timer->Init(e.gfx.tasks.NextId(), 0, 1);
-  timer->SetDuration(e.IntArg(2));
+  timer->SetDuration(args.Int(0));
   timer->SetBlocking(1);
-  timer->SetSkippable(e.IntArg(3) == 1 ? 1 : 0);
+  timer->SetSkippable(args.Int(1) == 1 ? 1 : 0);
   timer->AddAction(1, timer->Id(), task::kRelease);
   e.gfx.tasks.Add(timer);
   timer->StartNow();
 }
 
 // duration, colour 0xRRGGBB: the picture flashes to the colour and back.
-void Flash(CEngine& e) {
+void Flash(CEngine& e, const CommandArgs& args) {
   if (EffectsOff(e) || !e.gfx.screen) return;
   CScreen& screen = *e.gfx.screen;
-  e.StartTransition(e.IntArg(2), DRAW_ADD, nullptr, false);
-  const uint32_t rgb = static_cast<uint32_t>(e.IntArg(3));
+  e.StartTransition(args.Int(0), DRAW_ADD, nullptr, false);
+  const uint32_t rgb = static_cast<uint32_t>(args.Int(1));
   const uint32_t colorref = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
   if (auto* add = dynamic_cast<CLayerCombineAdd*>(screen.CombineOf(&screen.Composition(), 0))) add->SetParam(colorref);
   screen.AddPresentDirty(kScreenRect);
@@ -119,16 +123,16 @@ void Flash(CEngine& e) {
 
 // count [, pattern]: moves the whole picture through four placements count
 // times, 80 ms each, pumping messages meanwhile.
-void Shake(CEngine& e) {
+void Shake(CEngine& e, const CommandArgs& args) {
   if (e.platform.IsKeyDown(vk::kControl) || EffectsOff(e) || !e.gfx.screen) return;
   static constexpr Rect kPlacements[3][4] = {
       {{-40, -40, 760, 560}, {40, 40, 840, 640}, {40, -40, 840, 560}, {-40, 40, 760, 640}},  // diagonal
       {{0, -40, 800, 560}, {0, 40, 800, 640}, {0, -20, 800, 580}, {0, 20, 800, 620}},        // vertical
       {{-60, 0, 740, 600}, {60, 0, 860, 600}, {-30, 0, 770, 600}, {30, 0, 830, 600}},        // horizontal
   };
-  int pattern = e.ArgCount() == 4 ? e.IntArg(3) : 0;
+  int pattern = args.Count() == 2 ? args.Int(1) : 0;
   if (pattern < 0 || pattern > 2) pattern = 0;
-  const int count = e.IntArg(2);
+  const int count = args.Int(0);
   CLayer& back = e.gfx.screen->BackBuffer();
   for (int i = 0; i < count; ++i) {
     for (const Rect& r : kPlacements[pattern]) {
@@ -143,7 +147,7 @@ void Shake(CEngine& e) {
 }
 
 // The configuration page's text-speed sample is shown again.
-void Restart(CEngine& e) {
+void Restart(CEngine& e, const CommandArgs&) {
   if (e.Page() != page::kConfig || !e.gfx.screen) return;
   CScreen& screen = *e.gfx.screen;
   CLayer* layer = screen.FindLayer(1611);
@@ -160,8 +164,8 @@ void Restart(CEngine& e) {
   }
 }
 
-void LayerAction(CEngine& e) {
-  e.LayerAction(e.IntArg(2), e.StrArg(3), e.IntArg(4), e.IntArg(5), e.IntArg(6), e.IntArg(7));
+void LayerAction(CEngine& e, const CommandArgs& args) {
+  e.LayerAction(args.Int(0), args.Str(1), args.Int(2), args.Int(3), args.Int(4), args.Int(5));
 }
 
 }  // namespace

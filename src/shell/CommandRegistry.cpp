@@ -1,6 +1,9 @@
 // Every subsystem's commands join the table here: one line per subsystem.
+#include "shell/CommandRegistry.h"
+
 #include "input/InputCommands.h"
 #include "script/CommandTable.h"
+#include "script/ScriptCommands.h"
 #include "script/draw/DrawCommands.h"
 #include "shell/ShellCommands.h"
 #include "sound/SoundCommands.h"
