@@ -86,6 +86,37 @@ TEST_F(DrawCommands, DelTakesTheRuleByMode) {
   EXPECT_FALSE(Screen().TransitionRunning());
 }
 
+TEST_F(DrawCommands, TransitionsEndOnTimeWhateverTheyHaveToDraw) {
+  Start();
+  Run("Clear(./gfb/bg/room.gfb, DRAW_NORMAL, 0)");
+  RunUntilFree();
+  RunFor(20);
+  struct Case {
+    const char* line;
+    uint32_t after;  // at (150, 300) once it has ended
+  };
+  const Case cases[] = {
+      {"Del(7, DRAW_ALPHA, 100)", kRoom},   // no layer 7: the picture does not change
+      {"Del(5, DRAW_UTRANS, 100)", kRoom},  // the 5 is the rule, which does not exist
+      {"Del(5, ./gfb/rule/none.gfb, DRAW_UTRANS_ADD, 100)", kRoom},
+      // A missing rule over a changed picture: the new one is there at the end.
+      {"Draw(1, ./gfb/ch/wm_a.gfb, 100, 0, 0, 0, 0, DRAW_NORMAL, ./gfb/rule/none.gfb, DRAW_UTRANS, 100)",
+       kCharOverRoom255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Run(c.line);
+    ASSERT_TRUE(Screen().TransitionRunning());
+    uint32_t took = RunUntilFree();
+    EXPECT_GE(took, 100u);
+    EXPECT_LE(took, 105u);
+    EXPECT_FALSE(Screen().TransitionRunning());
+    EXPECT_EQ(engine_->gfx.tasks.Count(), 0);
+    RunFor(5);
+    EXPECT_EQ(Pixel(150, 300), c.after) << std::hex << Pixel(150, 300);
+  }
+}
+
 TEST_F(DrawCommands, ClearKeepsTheBackgroundAndSystemLayers) {
   Start();
   for (int id : {3, 999, 1015}) {

@@ -54,13 +54,13 @@ const char* const kScene = R"(Title(){
 class SceneFixture : public ::testing::Test {
  protected:
   // Writes the game with $sys_dispeff as given and runs it with the input script.
-  void RunScene(int dispeff, const std::string& input) {
+  void RunScene(int dispeff, const std::string& input, const char* sceneText = kScene) {
     FileSystem fs;
     std::string g = dir_ / "game";
     WriteText(g + "/system.sce", "SetSysParam($sys_scriptfolder, ./scr);\r\nSetSysParam($sys_dispeff, " +
                                      std::to_string(dispeff) + ");\r\n");
     std::string scene;
-    for (const char* c = kScene; *c; ++c) scene += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+    for (const char* c = sceneText; *c; ++c) scene += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
     WriteText(g + "/scr/main.sce", scene);
     Picture(fs, g + "/gfb/bg/black.gfb", 800, 600, 0x000000);
     Picture(fs, g + "/gfb/bg/white.gfb", 800, 600, 0xFFFFFF);
@@ -178,6 +178,34 @@ TEST_F(SceneFixture, EffectsOffShowTheSceneAtOnce) {
   EXPECT_EQ(Shot("later", 0, 300), kRoom);
   EXPECT_EQ(Shot("end", 160, 300), kBigShown);
   EXPECT_TRUE(HasVar("$save_layer01=AddLayer(1,./gfb/ch/wl_a.gfb,150,0,0,0,0,DRAW_MASK)")) << vars_;
+}
+
+// Del names no layer (7 does not exist; with a rule mode the 5 is the rule),
+// and a rule picture is missing: each transition still lasts its time and the
+// next statement runs.
+const char* const kNothingToDraw = R"(Title(){
+  Clear(./gfb/bg/room.gfb, DRAW_NORMAL, 0);
+  Del(7, DRAW_ALPHA, 100);
+  SetSysParam($after_alpha, 1);
+  Del(5, DRAW_UTRANS, 100);
+  SetSysParam($after_rule, 1);
+  Draw(3, ./gfb/ch/wm_a.gfb, 100, 0, 0, 0, 0, DRAW_NORMAL, ./gfb/rule/none.gfb, DRAW_UTRANS, 200);
+  SetSysParam($after_draw, 1);
+  Wait(100000);
+}
+)";
+
+TEST_F(SceneFixture, TransitionsWithNothingToDrawEndOnTime) {
+  RunScene(1, Screenshots({{250, "during"}, {600, "after"}}), kNothingToDraw);
+  EXPECT_TRUE(HasVar("$after_alpha=1")) << vars_;
+  EXPECT_TRUE(HasVar("$after_rule=1")) << vars_;
+  EXPECT_TRUE(HasVar("$after_draw=1")) << vars_;
+  // Without its rule the wipe is a plain fade in the second half of its time.
+  EXPECT_EQ(Shot("during", 150, 300), kRoom);
+  EXPECT_EQ(Shot("after", 150, 300), kCharShown);
+  const std::string log = ReadText(dir_ / "log.txt");
+  EXPECT_NE(log.find("\t5\t"), std::string::npos) << log;
+  EXPECT_NE(log.find("none.gfb"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -25,11 +25,19 @@ void CLayerCombineRange::Update() {
 
 void CLayerCombineRange::SetParam(std::unique_ptr<CLayer> rule) { rule_ = std::move(rule); }
 
-const uint8_t* CLayerCombineRange::RuleBits() const {
+const uint8_t* CLayerCombineRange::RuleBits() {
+  if (!source_ || !source_->Image()) return nullptr;
+  const Rect& bounds = source_->Image()->Bounds();
   // The rule is read at the source's addresses, so it must have the source's size.
-  if (!rule_ || !rule_->Image() || !source_ || !source_->Image()) return nullptr;
-  if (!(rule_->Image()->Bounds() == source_->Image()->Bounds())) return nullptr;
-  return rule_->Image()->Bits();
+  if (rule_ && rule_->Image() && rule_->Image()->Bounds() == bounds) return rule_->Image()->Bits();
+  if (!blackRule_ || !blackRule_->Image() || !(blackRule_->Image()->Bounds() == bounds)) {
+    blackRule_ = std::make_unique<CLayer>();
+    if (!blackRule_->CreateBlank(bounds.Width(), bounds.Height())) {
+      blackRule_.reset();
+      return nullptr;
+    }
+  }
+  return blackRule_->Image()->Bits();
 }
 
 bool CLayerCombineRange::Draw(const Rect& clip) {

@@ -16,18 +16,22 @@ class CLayerCombineRange : public CLayerCombine {
   bool IsFinished() override;
   void Update() override;
   bool Draw(const Rect& clip) override;  // BlendRule
-  // Ownership of the rule layer passes to the combine; null leaves it without
-  // one, and then it draws nothing.
+  // Ownership of the rule layer passes to the combine. Without one (a rule
+  // picture that could not be loaded, or one of the wrong size) every pixel
+  // reads a black rule: the picture changes all at once, in the second half
+  // of the run, and the transition still ends with its timer.
   void SetParam(std::unique_ptr<CLayer> rule);
   int Level() const { return level_; }
   const CLayer* Rule() const { return rule_.get(); }
 
  protected:
-  // The rule's pixels when it matches the source's size, else null.
-  const uint8_t* RuleBits() const;
+  // The rule's pixels when it matches the source's size, else those of a
+  // black rule of the source's size; null only without a source image.
+  const uint8_t* RuleBits();
 
   int level_ = 0;
   std::unique_ptr<CLayer> rule_;
+  std::unique_ptr<CLayer> blackRule_;
 };
 
 class CLayerCombineAddRange : public CLayerCombineRange {

@@ -203,8 +203,19 @@ void CScreen::Show(const Rect& invalid) {
   platform_.Present(view, backBuffer_->Placement(), invalid);
 }
 
+void CScreen::EndTransition() {
+  if (snapshot_) RemoveCombines(snapshot_.get());
+  snapshot_.reset();
+  RemoveCombines(composition_.get());
+}
+
 void CScreen::Present() {
   if (presentDirty_.IsEmpty()) {
+    // A transition over a picture that did not change has nothing to draw,
+    // but it still ends when its time is up: its blocking timer holds the
+    // script until the combine is gone.
+    if (CLayerCombine* transition = CombineOf(composition_.get(), 0); transition && transition->IsFinished())
+      EndTransition();
     // Nothing recomposed; the back buffer itself may have moved (shake, nod).
     for (const auto& c : combines_) {
       if (c->Source() != backBuffer_.get()) continue;
@@ -222,9 +233,7 @@ void CScreen::Present() {
     Show(presentDirty_);
     // While it runs the same region is redrawn every frame.
     if (!transition->IsFinished()) return;
-    if (snapshot_) RemoveCombines(snapshot_.get());
-    snapshot_.reset();
-    RemoveCombines(composition_.get());
+    EndTransition();
   } else if (backBuffer_->Image() && composition_->Image()) {
     CBlit copy;
     copy.Copy(backBuffer_->Image()->Bits(), composition_->Image()->Bits(), backBuffer_->Image()->Bounds(),

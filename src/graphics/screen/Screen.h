@@ -92,6 +92,7 @@ class CScreen {
   bool SkipFrame();
   void Compose();
   void Present();
+  void EndTransition();
   void Show(const Rect& invalid);
   void RemoveCombinesWhere(bool (*match)(const CLayerCombine&, const CLayer*), const CLayer* layer);
 

@@ -128,7 +128,17 @@ TEST_F(CombineTest, RuleTransitions) {
     auto comb = Make(dst.get(), src.get(), params, 1000, c.mode);
     auto* range = static_cast<CLayerCombineRange*>(comb.get());
     comb->Update();
-    EXPECT_FALSE(comb->Draw(kScreenRect));  // no rule yet: nothing
+    // No rule yet: the same as a black rule, every pixel alike.
+    auto blackDst = Solid(8, 4, c.dst);
+    auto black = Make(blackDst.get(), src.get(), params, 1000, c.mode);
+    static_cast<CLayerCombineRange*>(black.get())->SetParam(Solid(8, 4, 0));
+    black->Update();
+    ASSERT_TRUE(black->Draw(kScreenRect));
+    auto ruleless = Solid(8, 4, c.dst);
+    comb->SetLayers(ruleless.get(), src.get());
+    EXPECT_TRUE(comb->Draw(kScreenRect));
+    for (int x : {1, 6}) EXPECT_EQ(ruleless->Image()->PixelAt(x, 1), blackDst->Image()->PixelAt(x, 1)) << x;
+    comb->SetLayers(dst.get(), src.get());
     range->SetParam(std::move(rule));
     EXPECT_TRUE(comb->Draw(kScreenRect));
     EXPECT_EQ(dst->Image()->PixelAt(1, 1), c.left) << std::hex << dst->Image()->PixelAt(1, 1);
