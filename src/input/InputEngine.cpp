@@ -89,7 +89,7 @@ void CEngine::TxtBtnProc(int n) {
   if (CInput* button = input.list.At(n - 1)) button->SetState(widget::kNormal);
   switch (n) {
     case 1:
-      if (!WindowHiddenByPlayer()) ToggleWindowByPlayer();
+      ShowMessageWindow(0, 0);
       break;
     case 2:
       SetAuto(1);

@@ -1,8 +1,20 @@
 #pragma once
 // State the message subsystem keeps inside the engine.
+#include <string>
 
 namespace sce {
 
-struct MessageState {};
+struct MessageState {
+  // A joined message ("/j"): 0 none, 1 the previous text asked the next one to
+  // continue it, 2 a loaded game brought the chain's earlier text back.
+  int joinFlag = 0;
+  int joinX = 0, joinY = 0;  // where the next joined text continues (screen)
+  std::string joinText;      // the chain's text so far, without its "/j" escapes
+  // The window shown as far as the player (0) and the script (1) are concerned.
+  int windowShown[2] = {1, 1};
+  // The text drawn by the last Print (with a restored chain's earlier text),
+  // for redrawing the message on screen.
+  std::string shownText;
+};
 
 }  // namespace sce

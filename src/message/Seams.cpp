@@ -4,13 +4,8 @@
 
 namespace sce {
 
-void CEngine::SetupMessageWindow() {}
-void CEngine::SetSkip(int) {}
-void CEngine::SetAuto(int) {}
-int CEngine::AutoMode() { return 0; }
-void CEngine::ToggleWindowByPlayer() {}
-void CEngine::ShowWindowByPlayer() {}
-bool CEngine::WindowHiddenByPlayer() { return false; }
+void CEngine::AddBacklogText(const char*, const char*) {}
+void CEngine::RemoveNewestBacklogEntry() {}
 void CEngine::ClearBacklog() {}
 void CEngine::BacklogScroll(int) {}
 

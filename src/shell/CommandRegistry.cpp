@@ -2,6 +2,7 @@
 #include "shell/CommandRegistry.h"
 
 #include "input/InputCommands.h"
+#include "message/MessageCommands.h"
 #include "script/CommandTable.h"
 #include "script/ScriptCommands.h"
 #include "script/draw/DrawCommands.h"
@@ -16,6 +17,7 @@ void RegisterAllCommands(CommandTable& table) {
   RegisterInputCommands(table);
   RegisterSoundCommands(table);
   RegisterShellCommands(table);
+  RegisterMessageCommands(table);
 }
 
 }  // namespace sce

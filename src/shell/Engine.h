@@ -215,15 +215,25 @@ class CEngine {
   void TxtBtnProc(int n);             // message-window button n (1..3)
 
   // ===== message (src/message) =====
-  void SetupMessageWindow();  // seam
-  void SetSkip(int on);       // seam
-  void SetAuto(int on);       // seam
-  int AutoMode();             // seam: 1 when auto mode is on
-  void ToggleWindowByPlayer();  // seam: Space
-  void ShowWindowByPlayer();    // seam: left click on a hidden window
-  bool WindowHiddenByPlayer();  // seam
-  void ClearBacklog();          // seam
-  void BacklogScroll(int direction);  // seam: -1 back, +1 forward
+  // Printing (Print.cpp): a message with its markup, revealed over the message
+  // layer, then held until a click, the auto time or skipping ends it.
+  void PrintText(const char* text, const char* voice);
+  void ClearText();  // the frame picture again, unless a joined message continues
+  // The window (MessageWindow.cpp): the message layer and its three buttons.
+  void SetupMessageWindow();
+  void ShowMessageWindow(int source, int visible);  // source 0 the player, 1 the script
+  bool IsWindowShown();                             // the message layer's visibility; false without it
+  void ToggleWindowByPlayer();                      // Space
+  void ShowWindowByPlayer();                        // left click on a hidden window
+  bool WindowHiddenByPlayer();
+  // Skip and auto modes (SkipAuto.cpp).
+  void SetSkip(int on);
+  void SetAuto(int on);
+  int AutoMode();  // 1 when auto mode is on
+  void AddBacklogText(const char* text, const char* voice);  // seam
+  void RemoveNewestBacklogEntry();                           // seam
+  void ClearBacklog();                                       // seam
+  void BacklogScroll(int direction);                         // seam: -1 back, +1 forward
 
   // ===== save (src/save) =====
   void QuickSave();  // seam

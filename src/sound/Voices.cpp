@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ShiftJis.h"
+#include "platform/TextCodec.h"
 #include "shell/Engine.h"
 #include "sound/SystemVoice.h"
 
@@ -42,7 +43,10 @@ int CEngine::PlayVoice(const char* file, int loop, int* outLength) {
   std::snprintf(name, sizeof name, "$sys_vsw%d", channel);
   if (GetSysInt(name) == 0) return 0;
   CDxSoundEx& sound = Sound();
-  if (!sound.Load(channel, path, false)) return 0;
+  if (!sound.Load(channel, path, false)) {
+    platform.Diag().Note("voice " + SjisToUtf8(file) + " cannot be played");
+    return 0;
+  }
   std::snprintf(name, sizeof name, "$sys_voice%d", channel);
   sound.PlayLoaded(channel, loop != 0, GetSysInt(name));
   if (outLength) *outLength = sound.GetChannelLength(channel) + 500;

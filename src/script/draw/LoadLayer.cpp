@@ -69,6 +69,7 @@ std::shared_ptr<CTimer> CEngine::StartTransition(int duration, int mode, const c
     if (clearing) {
       SetSaveVar("$save_layer", 0, background);
     } else {
+      ClearText();
       reverse = true;
     }
   } else if (mode == DRAW_MOZAIKU && clearing) {

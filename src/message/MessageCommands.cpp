@@ -1,0 +1,45 @@
+#include "message/MessageCommands.h"
+
+#include "script/CommandTable.h"
+#include "shell/Engine.h"
+
+namespace sce {
+
+namespace {
+
+// Print(text, voice): both passed as written.
+void Print(CEngine& e, const CommandArgs& args) {
+  if (!e.IsWindowShown()) e.ShowMessageWindow(1, 1);
+  e.ClearText();
+  e.PrintText(args.Str(0), args.Str(1));
+}
+
+// ShowText(visible[, mode]): mode 1 clears first, mode 2 acts as the player.
+void ShowText(CEngine& e, const CommandArgs& args) {
+  const int visible = args.Int(0), mode = args.Int(1);
+  if (mode == 1) e.ClearText();
+  e.ShowMessageWindow(mode == 2 ? 0 : 1, visible);
+}
+
+void ClearText(CEngine& e, const CommandArgs&) { e.ClearText(); }
+
+// ShowLayer(id, visible): the click-wait mark is shown by this command at the end of a reveal.
+void ShowLayer(CEngine& e, const CommandArgs& args) {
+  if (e.gfx.screen) e.gfx.screen->ShowLayer(args.Int(0), args.Int(1));
+}
+
+void SetSkip(CEngine& e, const CommandArgs& args) { e.SetSkip(args.Int(0)); }
+void SetAuto(CEngine& e, const CommandArgs& args) { e.SetAuto(args.Int(0)); }
+
+}  // namespace
+
+void RegisterMessageCommands(CommandTable& table) {
+  table.SetPrintHandler(Print);
+  table.Register("ShowText", ShowText);
+  table.Register("ClearText", ClearText);
+  table.Register("ShowLayer", ShowLayer);
+  table.Register("SetSkip", SetSkip);
+  table.Register("SetAuto", SetAuto);
+}
+
+}  // namespace sce

@@ -1,0 +1,14 @@
+#pragma once
+// The layers of the message window, found by the ids the system variables
+// give. A game that does not name them has none: an absent id is no layer,
+// never layer 0 (the background).
+namespace sce {
+
+class CEngine;
+class CLayer;
+
+CLayer* FindMessageLayer(CEngine& e);  // $Print_id
+// The layer id a system variable names, or -1 when it is not set.
+int LayerIdVar(CEngine& e, const char* name);
+
+}  // namespace sce

@@ -1,0 +1,167 @@
+#pragma once
+// A fixture game with a message window: a frame picture at the bottom of the
+// screen, the click-wait mark's four frames, the window's three buttons, a
+// name plate and a voice, and the settings of the message window in its
+// system script. Tests give the main script and run the headless binary.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "graphics/image/Gfb.h"
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+#include "platform/headless/PngFile.h"
+#include "support/TestSupport.h"
+
+namespace sce::test {
+
+// The window: 800 x 150 at (0, 450), opaque dark blue; text from (40, 470).
+constexpr int kFrameTop = 450, kTextX = 40, kTextY = 470;
+constexpr uint32_t kFrameColour = 0x102040;
+// What the window shows of it over the black background: DRAW_MASK stops one
+// step short of an opaque colour.
+constexpr uint32_t kFrameShown = 0x0F1F3F;
+
+inline void Picture(FileSystem& fs, const std::string& path, int w, int h, uint32_t rgb, uint8_t alpha = 255) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  CGfb img;
+  img.compressionFlag = 0;
+  ASSERT_TRUE(img.Create(w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.SetPixel(x, y, (uint32_t(alpha) << 24) | rgb);
+  ASSERT_EQ(img.Save(fs, path), 1);
+}
+
+inline std::string Crlf(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+class MessageGame : public ::testing::Test {
+ protected:
+  // Extra system-script lines (UTF-8) are added after the window's settings.
+  void WriteGame(const std::string& mainUtf8, const std::string& systemExtra = "") {
+    FileSystem fs;
+    const std::string g = Game();
+    std::string sys =
+        "SetSysParam($sys_scriptfolder, ./scr);\n"
+        "SetSysParam($Print_id, 1000);\n"
+        "SetSysParam($Print_bmpname, ./gfb/system/txt_base.gfb);\n"
+        "SetSysParam($Print_bmpx, 0);\nSetSysParam($Print_bmpy, 450);\n"
+        "SetSysParam($Print_x, 40);\nSetSysParam($Print_y, 470);\n"
+        "SetSysParam($Print_fontsize, 24);\nSetSysParam($Print_fontname, ＭＳ ゴシック);\n"
+        "SetSysParam($Print_sw, 0);\nSetSysParam($Print_lfsp, 4);\nSetSysParam($Print_wait, 40);\n"
+        "SetSysParam($Print_color, 16777215);\nSetSysParam($Print_prevcolor, 8454143);\n"
+        "SetSysParam($Print_namebmp, ./gfb/system/name.gfb);\nSetSysParam($Print_namebmpid, 1001);\n"
+        "SetSysParam($Print_namebmpx, 20);\nSetSysParam($Print_namebmpy, 410);\n"
+        "SetSysParam($sys_autospeed, 500);\nSetSysParam($sys_voice, 1);\n";
+    for (int k = 1; k <= 7; ++k)
+      sys += "SetSysParam($sys_vsw" + std::to_string(k) + ", 1);\nSetSysParam($sys_voice" + std::to_string(k) +
+             ", 10000);\n";
+    WriteText(g + "/system.sce", Utf8ToSjis(Crlf(sys + systemExtra)));
+    WriteText(g + "/scr/main.sce", Utf8ToSjis(Crlf(mainUtf8)));
+    WriteText(g + "/sce.toml",
+              "[voice]\nkeys = [\"aoi\", \"ren\", \"\", \"\", \"\", \"\"]\n[system_voice]\n"
+              "characters = [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\"]\npurposes = [\"p\", \"q\"]\n");
+    Picture(fs, g + "/gfb/bg/black.gfb", 800, 600, 0x000000);
+    Picture(fs, g + "/gfb/system/txt_base.gfb", 800, 150, kFrameColour);
+    Picture(fs, g + "/gfb/system/name.gfb", 160, 30, 0x404040);
+    for (int i = 1; i <= 4; ++i)
+      Picture(fs, g + "/gfb/system/txt_ani0" + std::to_string(i) + ".gfb", 20, 20, 0x00FF00 + 0x300000 * i);
+    for (int b = 1; b <= 3; ++b)
+      for (int s = 1; s <= 3; ++s)
+        Picture(fs, g + "/gfb/system/txt_bt0" + std::to_string(b) + "0" + std::to_string(s) + ".gfb", 40, 30,
+                0x808080 + 0x100000 * s);
+  }
+  // A voice file of ms milliseconds under the game directory.
+  // A quiet tone, 16-bit mono at 22050 Hz.
+  void WriteVoice(const std::string& rel, int ms) {
+    const uint32_t frames = uint32_t(22050LL * ms / 1000), bytes = frames * 2;
+    std::string w = "RIFF";
+    auto put = [&w](uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) w += char(v >> (8 * i) & 0xFF);
+    };
+    put(36 + bytes, 4);
+    w += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
+    w += "data";
+    put(bytes, 4);
+    for (uint32_t f = 0; f < frames; ++f) put(uint32_t(int16_t((f / 25 % 2) ? 2000 : -2000)) & 0xFFFF, 2);
+    WriteText(Game() + "/" + rel, w);
+  }
+
+  // Runs the game headless with the input script; the variable dump at the end.
+  void Run(const std::string& input, int untilMs, const std::string& tag = "run") {
+    WriteText(dir_ / (tag + ".input"), input);
+    auto r =
+        RunProgram({SceBinary(), "--headless", "--game", Game(), "--input", dir_ / (tag + ".input"), "--until",
+                    std::to_string(untilMs), "--dump-vars", dir_ / (tag + ".vars"), "--log", dir_ / (tag + ".log")});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    vars_ = ReadText(dir_ / (tag + ".vars"));
+    log_ = ReadText(dir_ / (tag + ".log"));
+    shots_.clear();
+  }
+  std::string Game() const { return dir_ / "game"; }
+  std::string Shot(int ms, const std::string& name) const {
+    return "at " + std::to_string(ms) + " screenshot " + (dir_ / name) + ".png\n";
+  }
+  std::string Dump(int ms, const std::string& name) const {
+    return "at " + std::to_string(ms) + " dumpvars " + (dir_ / name) + "\n";
+  }
+  // "name=value" of a dump, or "<none>".
+  static std::string Value(const std::string& dump, const std::string& name) {
+    size_t at = dump.find("\n" + name + "=");
+    if (at == std::string::npos) return "<none>";
+    at += name.size() + 2;
+    return dump.substr(at, dump.find('\n', at) - at);
+  }
+  std::string DumpFile(const std::string& name) const { return "\n" + ReadText(dir_ / name); }
+  const std::vector<uint32_t>& Pixels(const std::string& shot) {
+    auto& p = shots_[shot];
+    if (p.empty()) {
+      int w = 0, h = 0;
+      EXPECT_TRUE(ReadPngRgb(dir_ / (shot + ".png"), p, w, h)) << shot;
+      if (p.empty()) p.assign(800 * 600, 0xDEADBEEF);
+    }
+    return p;
+  }
+  uint32_t Pixel(const std::string& shot, int x, int y) { return Pixels(shot)[size_t(y) * 800 + x] & 0xFFFFFF; }
+  // Pixels of the rectangle that are not the frame's colour: the text drawn there.
+  int TextPixels(const std::string& shot, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += Pixel(shot, x, y) != kFrameShown;
+    return n;
+  }
+  // The rows of the rectangle that hold text pixels: first and last, -1 without.
+  std::pair<int, int> TextRows(const std::string& shot, int left, int top, int right, int bottom) {
+    int first = -1, last = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (Pixel(shot, x, y) != kFrameShown) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    return {first, last};
+  }
+  int LogLines(const std::string& fragment) const {
+    int n = 0;
+    for (size_t at = 0; (at = log_.find(fragment, at)) != std::string::npos; at += fragment.size()) ++n;
+    return n;
+  }
+
+  TempDir dir_{"message"};
+  std::string vars_, log_;
+  std::map<std::string, std::vector<uint32_t>> shots_;
+};
+
+}  // namespace sce::test
