@@ -1,5 +1,8 @@
-# sce_library(NAME DIR [DEPS ...]): a static library of every .cpp under src/DIR,
-# not descending into folders that are libraries of their own (listed in EXCLUDE).
+# sce_library(NAME DIR [DEPS ...]): every .cpp under src/DIR, not descending
+# into folders that are libraries of their own (listed in EXCLUDE), compiled
+# once as the object library NAME_objects. NAME is a static library of those
+# objects for programs that use the folder's classes on their own; the engine
+# (sce_engine_parts below) takes the objects themselves.
 function(sce_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
@@ -10,9 +13,27 @@ function(sce_library name dir)
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  add_library(${name}_objects OBJECT ${srcs})
+  target_include_directories(${name}_objects PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name}_objects PUBLIC ${ARG_DEPS})
+  # Linked directly, an object library's objects go into the archive; its
+  # consumers get only its include folders and dependencies.
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${name} PUBLIC ${name}_objects)
+endfunction()
+
+# sce_engine_parts(NAME LIBS...): the whole engine as one archive of the named
+# folders' objects, linked whole: every object of every folder is in every
+# program that links NAME, so an operation of CEngine defined twice (a
+# do-nothing seam left beside the real definition) is a link error instead of
+# one of the two silently winning. The order of the folders does not matter.
+function(sce_engine_parts name)
+  add_library(${name}_archive STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  foreach(lib ${ARGN})
+    target_link_libraries(${name}_archive PUBLIC ${lib}_objects)
+  endforeach()
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
 
 # sce_test(NAME SOURCES... LIBS ...): a GoogleTest binary registered with CTest.

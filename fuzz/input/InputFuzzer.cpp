@@ -162,9 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           int frames = in.ConsumeIntegralInRange<int>(1, 4);
           for (int f = 0; f < frames; ++f) {
             e.InputUpdate();
-            e.lineQueue.clear();
+            e.shell.lineQueue.clear();
             e.UpdateTasks();
-            e.lineQueue.clear();
+            e.shell.lineQueue.clear();
             e.ScreenFrame();
           }
           break;

@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Frames until the script ends and its tasks are done, within a bound.
     for (int frame = 0; frame < 600; ++frame) {
       // Lines that widgets and tasks queue are dropped: only the script runs.
-      engine.lineQueue.clear();
+      engine.shell.lineQueue.clear();
       if (engine.StatementStep() == sce::CEngine::Step::kEnd && !engine.TasksUpdate()) break;
       engine.ScreenFrame();
       engine.PumpMessages();

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.ResetNesting();
     engine.IndexLabels("./fuzz.sce");
     engine.script.readTable.Build(engine.script.text);
-    for (int i = 0; i < 500 && engine.gameEnded == 0; ++i)
+    for (int i = 0; i < 500 && !engine.GameEnded(); ++i)
       if (engine.StatementStep(false) == sce::CEngine::Step::kEnd) break;
   } catch (const sce::EngineExit&) {
   }

@@ -15,7 +15,6 @@ struct GraphicsState {
   // Declared before the screen so that they outlive it: a combine may borrow
   // them as its source, and the screen's combines go with the screen.
   std::unique_ptr<CLayer> frameLayer;  // the message window's frame picture
-  std::unique_ptr<CBmp> thumbnail;     // the picture a save stores
   CTaskList tasks;
   std::unique_ptr<CScreen> screen;  // made with the window (ScreenCreate)
   // Where end actions of kind 2 (commands to widgets) go; set by the input

@@ -84,7 +84,7 @@ CInput* CEngine::CreateButton(int type, int firstLayer, int id, const std::strin
 
 void CEngine::TxtBtnProc(int n) {
   // The window's buttons act only while a message or a choice waits.
-  if (waitStatus == 0 || n < 1 || n > 3) return;
+  if (WaitStatus() == wait::kNone || n < 1 || n > 3) return;
   // The message window's buttons are the first three widgets of the list.
   if (CInput* button = input.list.At(n - 1)) button->SetState(widget::kNormal);
   switch (n) {

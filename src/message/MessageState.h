@@ -4,7 +4,13 @@
 
 namespace sce {
 
+// What waits for the player before the script goes on.
+namespace wait {
+constexpr int kNone = 0, kMessage = 1, kChoice = 2;
+}
+
 struct MessageState {
+  int waitStatus = wait::kNone;  // a wait:: value; scripts may set any number (SetStatus)
   // A joined message ("/j"): 0 none, 1 the previous text asked the next one to
   // continue it, 2 a loaded game brought the chain's earlier text back.
   int joinFlag = 0;

@@ -70,7 +70,7 @@ void CEngine::ShowMessageWindow(int source, int visible) {
     if (CInput* b = input.list.FindId(1)) b->SetState(widget::kSelected);
   for (int id : kCompanionLayers) screen.ShowLayer(id, visible);
   SetScopeInt(0, "$save_text", visible);
-  if (waitStatus != 1) return;
+  if (msg.waitStatus != wait::kMessage) return;
   // A waiting message stops while nobody can read it.
   const int reveal = GetSysInt("$sys_print_taskid");
   CTimer* wait = gfx.tasks.Find(reveal + 2);

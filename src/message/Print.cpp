@@ -215,7 +215,7 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
   if (autoMode) duration = voiced ? voiceLength - rects * perChar : autoWait;
   if (fixedWait) duration = lay.fixedWaitMs < 0 ? 0 : lay.fixedWaitMs;
   wait->SetDuration(duration);
-  waitStatus = fixedWait ? 0 : 1;
+  msg.waitStatus = fixedWait ? wait::kNone : wait::kMessage;
   wait->SetBlocking(1);
   wait->SetSkippable(fixedWait ? 0 : 1);
   wait->AddCommand("$Print_name=0");

@@ -29,7 +29,7 @@ void CEngine::SetSkip(int on) {
   // Skipping is raised only over read text, or in skip mode.
   if (GetSysInt("$sys_print_isskip") == 0 && GetSysInt("$sys_skipmode") == 0) return;
   SetSysInt("$sys_skip", 1);
-  if (waitStatus != 1) return;
+  if (msg.waitStatus != wait::kMessage) return;
   // The message on screen: its reveal completes and its wait ends at once.
   for (int i = 0; i < gfx.tasks.Count(); ++i) {
     CTimer* t = gfx.tasks.At(i);

@@ -25,10 +25,10 @@ void Random(CEngine& e, const CommandArgs& args) {
 
 void EndScript(CEngine& e, const CommandArgs&) {
   e.pages.SetTitleArgument(0);
-  e.gameEnded = 1;
+  e.EndGameAfterThisStep();
 }
 
-void SetStatus(CEngine& e, const CommandArgs& args) { e.waitStatus = args.Int(0); }
+void SetStatus(CEngine& e, const CommandArgs& args) { e.SetWaitStatus(args.Int(0)); }
 
 void SetSysParam(CEngine& e, const CommandArgs& args) {
   if (const char* name = args.Str(0)) e.SetSysString(name, args.Str(1));

@@ -48,7 +48,6 @@ struct ScriptState {
   CReadTable readTable;
   CVarList systemVars;  // settings, flags and the program index
   std::array<CVarList, kLevels> scopes;
-  std::array<CVarList, kLevels> snapshot;  // scene-start copy of the scopes
   CommandTable commands;                   // filled by the engine's constructor
 
   // Texts of recently loaded script files, reused while the file's size and

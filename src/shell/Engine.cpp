@@ -6,7 +6,7 @@
 namespace sce {
 
 CEngine::CEngine(Platform& p, const EngineOptions& o, CommandRegistration registration) : platform(p), options(o) {
-  startTick = platform.GetTickCount();
+  shell.startTick = platform.GetTickCount();
   if (registration) registration(script.commands);
 }
 

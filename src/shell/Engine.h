@@ -8,7 +8,6 @@
 // Calls from the spine into a subsystem that is not built yet go through the
 // seam functions marked "seam" below; they do nothing until that subsystem lands.
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "graphics/GraphicsState.h"
@@ -21,6 +20,7 @@
 #include "script/ScriptState.h"
 #include "shell/CommandRegistry.h"
 #include "shell/Options.h"
+#include "shell/ShellState.h"
 #include "sound/SoundState.h"
 
 namespace sce {
@@ -62,6 +62,8 @@ class CEngine {
   void ResetGame();
   void RunLine(const std::string& line);
   void QueueLine(const std::string& line);
+  void EndGameAfterThisStep() { shell.gameEnded = true; }  // back to the title
+  bool GameEnded() const { return shell.gameEnded; }
   void PumpMessages();
   void WaitMilliseconds(uint32_t ms);
   void HandleEvent(const Event& e);  // the window procedure
@@ -75,7 +77,7 @@ class CEngine {
   void ShowError(const std::string& captionSjis, const std::string& textSjis);
   // Headless "dumpvars": the system table and scope 0 as name=value lines.
   void DumpVars(const std::string& path);
-  bool InGame() const { return Page() == page::kGame && waitStatus != 0; }
+  bool InGame() const { return Page() == page::kGame && WaitStatus() != wait::kNone; }
 
   // ===== script (src/script) =====
   // The spine's view of the interpreter.
@@ -234,6 +236,8 @@ class CEngine {
   void RemoveNewestBacklogEntry();                           // seam
   void ClearBacklog();                                       // seam
   void BacklogScroll(int direction);                         // seam: -1 back, +1 forward
+  int WaitStatus() const { return msg.waitStatus; }  // what waits for the player (wait::)
+  void SetWaitStatus(int status) { msg.waitStatus = status; }
 
   // ===== save (src/save) =====
   void QuickSave();  // seam
@@ -253,6 +257,7 @@ class CEngine {
   Platform& platform;
   EngineOptions options;
 
+  ShellState shell;
   ScriptState script;
   GraphicsState gfx;
   SoundState snd;
@@ -262,14 +267,6 @@ class CEngine {
   PageState pages;
   MovieState movie;
 
-  std::deque<std::string> lineQueue;  // pending script lines, first in first out
-  int gameEnded = 0;
-  int waitStatus = 0;  // 0 nothing waits, 1 a message waits for a click, 2 a choice waits
-  int windowShown[2] = {1, 1};  // message window shown, as asked by the player and by the script
-  int cgClickPending = 0;
-  int joinX = 0, joinY = 0, joinFlag = 0;
-  std::string joinText;
-  uint32_t startTick = 0;
 
  private:
   // An iteration that ran nothing and has nothing to show waits for input or

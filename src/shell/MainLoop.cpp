@@ -21,7 +21,7 @@ void CEngine::Run() {
   // so that F4 and the configuration page switch from the state the player sees.
   if (options.fullscreen) SetSysVar("$sys_crt", "1");
   LoadInitialGlobals("./dat/game.dat");
-  SetSysVar("$sys_starttime", std::to_string(startTick));
+  SetSysVar("$sys_starttime", std::to_string(shell.startTick));
   pages.SetTitleArgument(0);
   for (;;) {
     StartGame();
@@ -35,7 +35,7 @@ void CEngine::StartGame() {
   ResetGame();
   SetScopeVar(0, "$IsTitle", std::to_string(pages.TitleArgument()));
   ScriptCall("Title");
-  gameEnded = 0;
+  shell.gameEnded = false;
   // A game that ends before any frame step pumped (no "Title", an empty
   // script) would otherwise restart forever without ever seeing the quit
   // request, and without ever resting.
@@ -44,9 +44,9 @@ void CEngine::StartGame() {
 }
 
 CEngine::Step CEngine::StatementStep(bool tasks) {
-  if (!lineQueue.empty()) {
-    std::string line = std::move(lineQueue.front());
-    lineQueue.pop_front();
+  if (!shell.lineQueue.empty()) {
+    std::string line = std::move(shell.lineQueue.front());
+    shell.lineQueue.pop_front();
     RunLine(line);
     return Step::kLine;
   }
@@ -59,7 +59,7 @@ CEngine::Step CEngine::StatementStep(bool tasks) {
 bool CEngine::FrameStep() {
   const Step step = StatementStep();
   if (step == Step::kEnd) {
-    gameEnded = 1;
+    shell.gameEnded = true;
     return false;
   }
   const bool ranStatement = step != Step::kBlocked;
@@ -68,7 +68,7 @@ bool CEngine::FrameStep() {
   IdleIfNothingToDo(ranStatement);
   PumpMessages();
   pages.ClearBuilt();
-  return gameEnded == 0;
+  return !shell.gameEnded;
 }
 
 void CEngine::IdleIfNothingToDo(bool ranStatement) {
@@ -76,7 +76,7 @@ void CEngine::IdleIfNothingToDo(bool ranStatement) {
   // and nothing is queued it sleeps until the next frame or the next input
   // event instead of spinning. Timers read the clock, so they behave the same.
   uint32_t now = platform.TimeGetTime();
-  if (ranStatement || !lineQueue.empty()) return;
+  if (ranStatement || !shell.lineQueue.empty()) return;
   int32_t untilFrame = int32_t(nextFrameTick_ - now);
   if (untilFrame <= 0 || untilFrame > int32_t(kFrameMs)) {
     nextFrameTick_ = now + kFrameMs;
@@ -86,7 +86,7 @@ void CEngine::IdleIfNothingToDo(bool ranStatement) {
 }
 
 void CEngine::EndGame() {
-  lineQueue.clear();
+  shell.lineQueue.clear();
   ScriptFreeText();
   WriteSystemData("./dat_c/system.dat");
 }
@@ -106,12 +106,12 @@ void CEngine::ResetGame() {
   SetSkip(0);
   SetAuto(0);
   pages.SetCurrent(page::kNone);
-  waitStatus = 0;
+  SetWaitStatus(wait::kNone);
 }
 
 void CEngine::RunLine(const std::string& line) { ScriptRunText(line); }
 
-void CEngine::QueueLine(const std::string& line) { lineQueue.push_back(line); }
+void CEngine::QueueLine(const std::string& line) { shell.lineQueue.push_back(line); }
 
 void CEngine::PumpMessages() {
   if (!platform.IsForeground()) platform.Sleep(4);

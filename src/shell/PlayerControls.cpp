@@ -65,7 +65,7 @@ void CEngine::OnKeyDown(int key) {
       if (GetSysInt("$sys_skipmode") == 1) {
         SetSysVar("$sys_skipmode", "0");
         SetSkip(0);
-      } else if (waitStatus != 0) {
+      } else if (WaitStatus() != wait::kNone) {
         SetSysVar("$sys_skipmode", "1");
         if (GetSysInt("$sys_curskip") != 0) SetSkip(1);
       }
@@ -80,7 +80,7 @@ void CEngine::OnKeyDown(int key) {
 }
 
 void CEngine::OnLeftClick() {
-  if (Page() == page::kGame && waitStatus == 1 && WindowHiddenByPlayer()) {
+  if (Page() == page::kGame && WaitStatus() == wait::kMessage && WindowHiddenByPlayer()) {
     ShowWindowByPlayer();
     InputResetClick();
   }
@@ -102,12 +102,11 @@ void CEngine::OnRightClick() {
     case page::kNone:
       break;
     case page::kGame:
-      if (waitStatus != 0) OpenSystemPage();
+      if (WaitStatus() != wait::kNone) OpenSystemPage();
       break;
     case page::kGallery:
       if (GetSysInt("$sys_cgtask") != -1) {
         InputClick(0, 0);
-        cgClickPending = 1;
         break;
       }
       ReturnPage();

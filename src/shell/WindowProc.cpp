@@ -9,7 +9,7 @@ void CEngine::HandleEvent(const Event& e) {
   switch (e.type) {
     case Event::Type::KeyDown:
       // Ctrl advances a waiting message, as a click would.
-      if (e.key == vk::kControl && waitStatus == 1) {
+      if (e.key == vk::kControl && WaitStatus() == wait::kMessage) {
         Event click;
         click.type = Event::Type::LButtonUp;
         HandleEvent(click);

@@ -83,7 +83,7 @@ class DrawFixture : public ::testing::Test {
   // One main-loop iteration: one queued line or the tasks, the screen, the messages.
   void Frame() {
     CEngine& e = *engine_;
-    if (!e.lineQueue.empty()) ran_.push_back(e.lineQueue.front());
+    if (!e.shell.lineQueue.empty()) ran_.push_back(e.shell.lineQueue.front());
     const CEngine::Step step = e.StatementStep();
     if (step != CEngine::Step::kLine) blocked_ = step == CEngine::Step::kBlocked;
     e.ScreenFrame();

@@ -68,10 +68,10 @@ class EngineInput : public ::testing::Test {
   // One iteration of the main loop's frame step, without running the lines
   // the widgets queue: those are collected instead.
   void Frame() {
-    ASSERT_FALSE(engine_->lineQueue.size() > 100);
+    ASSERT_FALSE(engine_->shell.lineQueue.size() > 100);
     engine_->UpdateTasks();
-    for (auto& l : engine_->lineQueue) lines_.push_back(l);
-    engine_->lineQueue.clear();
+    for (auto& l : engine_->shell.lineQueue) lines_.push_back(l);
+    engine_->shell.lineQueue.clear();
     engine_->ScreenFrame();
     engine_->PumpMessages();
   }
@@ -251,7 +251,7 @@ TEST_F(EngineInput, ScriptCommandsAddressWidgets) {
   e.input.list.FindId(2)->SetState(2);
   e.RunLine("TxtBtnProc(3)");
   EXPECT_EQ(state(2), 2);
-  e.waitStatus = 1;
+  e.SetWaitStatus(1);
   e.RunLine("TxtBtnProc(3)");
   EXPECT_EQ(state(2), 0);
   EXPECT_EQ(e.GetSysVar("$sys_savepage"), "3");
@@ -279,8 +279,8 @@ TEST_F(EngineInput, ScriptCommandsAddressWidgets) {
   e.InputClick(1, 1);
   EXPECT_EQ(barp->value, 60);
   e.InputUpdate();
-  ASSERT_FALSE(e.lineQueue.empty());
-  EXPECT_EQ(e.lineQueue.back(), "DrawBackText(0,60,0)");
+  ASSERT_FALSE(e.shell.lineQueue.empty());
+  EXPECT_EQ(e.shell.lineQueue.back(), "DrawBackText(0,60,0)");
 }
 
 TEST_F(EngineInput, WidgetsAndTasksTalkThroughActions) {

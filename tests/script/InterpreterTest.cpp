@@ -88,11 +88,11 @@ TEST(Interpreter, CommandsOwnedByTheInterpreter) {
       -100);
   EXPECT_EQ(h.Global("plain"), "<none>");
   EXPECT_STREQ(h.engine.GetSysString("$sys_v"), "16");  // new: Add reads the hexadecimal value
-  EXPECT_EQ(h.engine.waitStatus, 2);
+  EXPECT_EQ(h.engine.WaitStatus(), 2);
   int r = std::stoi(h.Global("$r"));
   EXPECT_GE(r, 0);
   EXPECT_LT(r, 10);
-  EXPECT_EQ(h.engine.gameEnded, 1);
+  EXPECT_TRUE(h.engine.GameEnded());
   EXPECT_EQ(h.Global("$after"), "<none>");  // nothing runs after EndScript in this iteration's game
   EXPECT_EQ(h.engine.pages.TitleArgument(), 0);
 }

@@ -108,7 +108,7 @@ Deep(){
   EXPECT_EQ(h.engine.script.depth, 1);
   EXPECT_EQ(h.Steps(1000), -100);
   EXPECT_EQ(h.Global("$trace"), "123456");
-  EXPECT_EQ(h.engine.gameEnded, 1);
+  EXPECT_TRUE(h.engine.GameEnded());
   EXPECT_EQ(h.engine.script.depth, 1);  // still inside Main
   EXPECT_EQ(h.engine.script.scriptName, "./scr/a.sce");
   EXPECT_EQ(h.Var("$local"), "<none>");

@@ -67,9 +67,9 @@ class ScriptHarness {
   // Tasks are not waited for: no frames run here, so nothing would end them.
   int Steps(int maxSteps) {
     try {
-      for (int i = 0; i < maxSteps && engine.gameEnded == 0; ++i)
+      for (int i = 0; i < maxSteps && !engine.GameEnded(); ++i)
         if (engine.StatementStep(false) == CEngine::Step::kEnd) break;
-      while (!engine.lineQueue.empty()) engine.StatementStep(false);
+      while (!engine.shell.lineQueue.empty()) engine.StatementStep(false);
     } catch (const EngineExit& e) {
       return e.code;
     }

@@ -58,7 +58,7 @@ TEST(PlayerControls, KeysFollowTheTable) {
     platform.CreateMainWindow("sce");
     CEngine engine(platform, EngineOptions{});
     engine.pages.SetCurrent(c.page);
-    engine.waitStatus = c.waitStatus;
+    engine.SetWaitStatus(c.waitStatus);
     if (c.justBuilt) engine.pages.MarkBuilt();
     engine.SetScopeVar(0, "$call_system", c.callSystem);
     engine.OnKeyDown(c.key);
@@ -92,7 +92,7 @@ TEST(PlayerControls, RightClickDuringSkipOnlyStopsSkipping) {
   platform.CreateMainWindow("sce");
   CEngine engine(platform, EngineOptions{});
   engine.pages.SetCurrent(page::kGame);
-  engine.waitStatus = 1;
+  engine.SetWaitStatus(1);
   engine.SetSysVar("$sys_skip", "1");
   engine.SetSysVar("$sys_skipmode", "1");
   engine.SetSysVar("$sys_savepage", "7");
