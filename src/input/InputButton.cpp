@@ -64,7 +64,11 @@ int CInputButton::SetState(int s) {
   // A state without a picture is refused, except normal and disabled: a
   // disabled button without a picture of its own vanishes.
   if (s != widget::kNormal && s != widget::kDisabled) return changed;
-  if (cur) layerlink::HideQuietly(cur);
+  // A button that vanishes must leave its area to be drawn again.
+  if (cur && next)
+    layerlink::HideQuietly(cur);
+  else if (cur)
+    layerlink::Hide(cur);
   if (next) layerlink::Show(next);
   changed = 1;
   state = s;

@@ -21,6 +21,10 @@ void HideQuietly(CLayer* layer) {
   layer->ClearDirty();
 }
 
+void Hide(CLayer* layer) {
+  if (layer) layer->SetVisible(0);
+}
+
 void Show(CLayer* layer) {
   if (layer) layer->SetVisible(1);
 }

@@ -20,6 +20,8 @@ Rect PlacementOf(const CLayer* layer);
 // The state change of a widget: the old layer is hidden without leaving a
 // redraw request of its own behind; the new one is shown.
 void HideQuietly(CLayer* layer);
+// Hidden with nothing shown in its place: its area is drawn again.
+void Hide(CLayer* layer);
 void Show(CLayer* layer);
 void AddDirty(CLayer* layer, const Rect& r);
 void MoveTo(CLayer* layer, int x, int y);

@@ -2,6 +2,9 @@
 // State the message subsystem keeps inside the engine.
 #include <string>
 
+#include "message/BacklogState.h"
+#include "message/ChoiceState.h"
+
 namespace sce {
 
 // What waits for the player before the script goes on.
@@ -21,6 +24,8 @@ struct MessageState {
   // The text drawn by the last Print (with a restored chain's earlier text),
   // for redrawing the message on screen.
   std::string shownText;
+  BacklogState backlog;
+  ChoiceState choice;
 };
 
 }  // namespace sce

@@ -119,7 +119,7 @@ const std::array<const char*, kCommandCount> kCommandShapes = {
     "i",         // SetVoiceEvent
     "",          // FontChangeDialog
     "",          // Restart
-    "",          // SetMap
+    "iiiiii",    // SetMap: the place of each heroine
     "i",         // SetSkip
     "i",         // SetAuto
     "isiiiiss",  // AddLayer

@@ -3,6 +3,7 @@
 
 #include "input/InputCommands.h"
 #include "message/MessageCommands.h"
+#include "message/ChoiceCommands.h"
 #include "script/CommandTable.h"
 #include "script/ScriptCommands.h"
 #include "script/draw/DrawCommands.h"
@@ -18,6 +19,7 @@ void RegisterAllCommands(CommandTable& table) {
   RegisterSoundCommands(table);
   RegisterShellCommands(table);
   RegisterMessageCommands(table);
+  RegisterChoiceCommands(table);
 }
 
 }  // namespace sce

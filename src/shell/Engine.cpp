@@ -12,6 +12,7 @@ CEngine::CEngine(Platform& p, const EngineOptions& o, CommandRegistration regist
 
 void CEngine::Create() {
   SoundCreate();
+  LoadChoiceTables();
   ScreenCreate();
 }
 

@@ -9,6 +9,7 @@
 // seam functions marked "seam" below; they do nothing until that subsystem lands.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/GraphicsState.h"
 #include "input/InputState.h"
@@ -232,12 +233,27 @@ class CEngine {
   void SetSkip(int on);
   void SetAuto(int on);
   int AutoMode();  // 1 when auto mode is on
-  void AddBacklogText(const char* text, const char* voice);  // seam
-  void RemoveNewestBacklogEntry();                           // seam
-  void ClearBacklog();                                       // seam
-  void BacklogScroll(int direction);                         // seam: -1 back, +1 forward
   int WaitStatus() const { return msg.waitStatus; }  // what waits for the player (wait::)
   void SetWaitStatus(int status) { msg.waitStatus = status; }
+  // Backlog (src/message/Backlog*): the store of past messages and page 6.
+  void AddBacklogText(const char* text, const char* voice);  // strips the markup; voice null or "" for none
+  void RemoveNewestBacklogEntry();
+  void ClearBacklog();
+  // The line of a backlog row (empty for an entry's separator row), whether
+  // its entry has a voice, and the voice on the entry's first row. False
+  // outside the store.
+  bool BacklogLine(int row, std::string& textOut, std::string& voiceOut, bool& hasVoiceOut);
+  void BuildBacklogPage();  // page 6's layers and widgets; the page framework tears them down
+  void DrawBackText(int oldTop, int newTop, int rowCount);
+  void BacklogScroll(int direction);  // the page keys: the bar moves a row, -1 back, +1 forward
+  // Choices (src/message/Select*, Choice*, Map*). The target names the
+  // variable that receives the number of the choice, counted from 1.
+  void LoadChoiceTables();  // the heroines of sce.toml, at start
+  void Select(const char* target, const std::vector<std::string>& texts);
+  void CharSelect(const char* target, const int enabled[6]);  // 0: that heroine cannot be chosen
+  void SetMap(const char* target, const int places[6]);       // map places 1..10
+  void EndSelect();
+  void UnHook();  // every widget above id 2 with its layers
 
   // ===== save (src/save) =====
   void QuickSave();  // seam

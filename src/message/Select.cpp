@@ -1,0 +1,92 @@
+// Select: a column of text buttons in the middle of the screen, each built
+// from the normal and the highlighted frame picture with its text drawn in.
+#include <memory>
+#include <string>
+
+#include "graphics/combine/DrawMode.h"
+#include "graphics/text/LayerText.h"
+#include "input/InputButton.h"
+#include "input/LayerLink.h"
+#include "input/WidgetCommands.h"
+#include "message/ChoiceParts.h"
+#include "platform/TextCodec.h"
+#include "shell/Engine.h"
+
+namespace sce {
+
+namespace {
+
+constexpr int kGap = 10;  // between two choice buttons
+constexpr int kEndTaskMs = 250;
+
+}  // namespace
+
+void CEngine::Select(const char* target, const std::vector<std::string>& texts) {
+  if (!gfx.screen) return;
+  CScreen& screen = *gfx.screen;
+  const int n = static_cast<int>(texts.size());
+  const int width = GetSysInt("$select_width"), height = GetSysInt("$select_height");
+  const int x = (800 - width) >> 1;
+  const int top = ((610 - n * (height + kGap)) >> 1) - 40;
+  const int firstLayer = screen.NextFreeId();
+  // Refused before anything changes: the buttons must lie on the screen and
+  // their layers below the system's ids.
+  if (n == 0) {
+    ShowError("Error", Utf8ToSjis("選択肢がありません"));
+    return;
+  }
+  if (top < 0 || top + n * (height + kGap) - kGap > 600 || firstLayer + 3 * n > kSystemLayerId) {
+    ShowError("Error", Utf8ToSjis("選択肢が多すぎて画面に収まりません（" + std::to_string(n) + "個）"));
+    return;
+  }
+
+  const char* off = GetSysString("$select_offbmp");
+  const char* on = GetSysString("$select_onbmp");
+  const char* face = GetSysString("$Print_fontname");
+  CLayerText text(platform.Fonts());
+  text.SetFont(GetSysInt("$select_fontsize"), 0, face ? face : "");
+  const uint32_t colour = static_cast<uint32_t>(GetSysInt("$select_color"));
+
+  if (GetSysInt("$sys_skiplock") == 0) SetSkip(0);
+  const int endTask = AddChoiceEndTask(*this, kEndTaskMs);
+  const int firstId = input.list.NextId();
+  int y = top;
+  for (int k = 1; k <= n; ++k) {
+    const int layer = screen.NextFreeId();
+    LoadLayer(layer, off, x, y, 0, 0, nullptr, DRAW_MASK);
+    LoadLayer(layer + 1, on, x, y, 0, 0, nullptr, DRAW_MASK);
+    LoadLayer(layer + 2, on, x, y, 0, 0, nullptr, DRAW_MASK);
+    const std::string& label = texts[size_t(k - 1)];
+    TextExtent extent = text.Measure(label);
+    bool rendered = text.Render(label, (width - extent.width) >> 1, (height - extent.height) >> 1, colour);
+    CLayer* states[3];
+    for (int s = 0; s < 3; ++s) {
+      states[s] = screen.FindLayer(layer + s);
+      if (!states[s]) continue;
+      if (rendered) text.OverOnto(*states[s]);
+      if (s > 0) layerlink::HideQuietly(states[s]);
+    }
+    y += height + kGap;
+
+    auto button = std::make_unique<CInputButton>(&screen);
+    button->id = firstId + k - 1;
+    button->blocking = 1;
+    button->SetLayers(states[0], states[1], states[2]);
+    button->SetState(widget::kNormal);
+    AddChoiceClick(*button, target, k, firstId, n, endTask);
+    input.list.Insert(std::move(button));
+  }
+  SetWaitStatus(wait::kChoice);
+  SetSysInt("$sys_select_taskid", endTask);
+}
+
+void CEngine::UnHook() { UnHookInputs(input.list, gfx.screen.get()); }
+
+void CEngine::EndSelect() {
+  SetSysInt("$sys_select_taskid", -1);
+  SetWaitStatus(wait::kNone);
+  UnHook();
+  StartTransition(250, DRAW_ALPHA, nullptr, false);
+}
+
+}  // namespace sce
