@@ -57,7 +57,7 @@ void CEngine::BuildBacklogPage() {
   CScreen& screen = *gfx.screen;
   SetSkip(0);
   SetAuto(0);
-  pageJustBuilt = 1;
+  pages.MarkBuilt();
   if (gfx.tasks.Count() > 0) gfx.tasks.PauseUpTo(gfx.tasks.At(gfx.tasks.Count() - 1)->Id());
 
   // The screen as it was, with the page's base picture over it by its alpha.
