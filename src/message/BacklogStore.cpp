@@ -3,19 +3,11 @@
 #include <algorithm>
 
 #include "common/ShiftJis.h"
+#include "message/Markup.h"
 
 namespace sce {
 
 namespace {
-
-// Position of the next "/r" at or after i, keeping double-byte pairs whole; npos when none.
-size_t FindRubyMark(std::string_view t, size_t i) {
-  while (i < t.size()) {
-    if (t[i] == '/' && i + 1 < t.size() && t[i + 1] == 'r') return i;
-    i += CharLength(t, i);
-  }
-  return std::string_view::npos;
-}
 
 // Position of the first ':' in [i, end), keeping pairs whole; npos when none.
 size_t FindColon(std::string_view t, size_t i, size_t end) {
@@ -56,12 +48,16 @@ std::string StripBacklogMarkup(std::string_view t) {
         i += 2;
         continue;
       case '%':
+        skip = markup::kSizeDigits;
+        break;
       case 'w':
-        skip = 3;
+        skip = markup::kWaitDigits;
         break;
       case 'a':
+        skip = markup::kFixedWaitDigits;
+        break;
       case 'c':
-        skip = 6;
+        skip = markup::kColourDigits;
         break;
       case 'b':
       case 'd':
@@ -70,7 +66,7 @@ std::string StripBacklogMarkup(std::string_view t) {
         break;
       case 'r': {
         size_t open = i + 2;
-        size_t close = FindRubyMark(t, open);
+        size_t close = markup::FindEscape(t, 'r', open);
         size_t end = close == std::string_view::npos ? t.size() : close;
         size_t colon = FindColon(t, open, end);
         if (colon == std::string_view::npos) {
