@@ -5,9 +5,10 @@
 namespace sce::markup {
 
 int PercentSize(int percent, int baseSize) {
-  // The format's own constant: 0.01 as a float is 0.0099999998.
-  const float scale = 0.01f;
-  return static_cast<int>(static_cast<float>(percent) * scale * static_cast<float>(baseSize));
+  // The format's own constant is the float 0.01 (0.0099999998), multiplied
+  // out at double precision: 100 percent of 24 comes to 23.99999995, so 23.
+  const double scale = double(0.01f);
+  return static_cast<int>(double(percent) * scale * double(baseSize));
 }
 
 size_t FindEscape(std::string_view text, char letter, size_t from) {

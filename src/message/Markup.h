@@ -9,8 +9,8 @@ namespace sce::markup {
 // The fixed widths of the escape fields.
 constexpr int kSizeDigits = 3, kColourDigits = 6, kWaitDigits = 3, kFixedWaitDigits = 6;
 
-// "/%" with p percent of the base size: truncated as the single-precision
-// product p * 0.01 * base, so 100 percent of 24 is 23.
+// "/%" with p percent of the base size: p * 0.01 * base truncated, with the
+// single-precision 0.01, so 100 percent of 24 is 23.
 int PercentSize(int percent, int baseSize);
 
 // The height of the line that starts at the beginning of rest: the base size,
