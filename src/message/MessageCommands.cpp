@@ -1,5 +1,7 @@
 #include "message/MessageCommands.h"
 
+#include <string>
+
 #include "script/CommandTable.h"
 #include "shell/Engine.h"
 
@@ -7,11 +9,18 @@ namespace sce {
 
 namespace {
 
-// Print(text, voice): both passed as written.
+// Print(text, voice): the text as written (its blanks are printed); the
+// voice file without the blanks around it, so that "Print(text, file)" finds it.
 void Print(CEngine& e, const CommandArgs& args) {
+  std::string voice;
+  if (const char* v = args.Str(1)) {
+    voice = v;
+    const size_t from = voice.find_first_not_of(" \t"), to = voice.find_last_not_of(" \t");
+    voice = from == std::string::npos ? "" : voice.substr(from, to - from + 1);
+  }
   if (!e.IsWindowShown()) e.ShowMessageWindow(1, 1);
   e.ClearText();
-  e.PrintText(args.Str(0), args.Str(1));
+  e.PrintText(args.Str(0), args.Str(1) ? voice.c_str() : nullptr);
 }
 
 // ShowText(visible[, mode]): mode 1 clears first, mode 2 acts as the player.

@@ -10,5 +10,8 @@ class CLayer;
 CLayer* FindMessageLayer(CEngine& e);  // $Print_id
 // The layer id a system variable names, or -1 when it is not set.
 int LayerIdVar(CEngine& e, const char* name);
+// Shows one of the window's buttons (widgets 0..2) in a state, without
+// running the actions a player's click on it would.
+void SetWindowButton(CEngine& e, int id, int state);
 
 }  // namespace sce

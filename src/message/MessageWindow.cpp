@@ -20,8 +20,7 @@ constexpr int kButtons = 3;  // widgets 0..2: hide the window, auto mode, the sy
 constexpr int kCompanionLayers[] = {1002, 1020};
 
 void SetButtonStates(CEngine& e, int state) {
-  for (int id = 0; id < kButtons; ++id)
-    if (CInput* b = e.input.list.FindId(id)) b->SetState(state);
+  for (int id = 0; id < kButtons; ++id) SetWindowButton(e, id, state);
 }
 
 }  // namespace
@@ -51,6 +50,15 @@ void CEngine::SetupMessageWindow() {
   ShowMessageWindow(1, 0);
 }
 
+void SetWindowButton(CEngine& e, int id, int state) {
+  CInput* b = e.input.list.FindId(id);
+  if (!b) return;
+  b->SetState(state);
+  // The window shows its own state: that runs none of the button's click
+  // actions (the auto button pressed by auto mode would switch it on again).
+  b->changed = 0;
+}
+
 bool CEngine::IsWindowShown() {
   CLayer* layer = FindMessageLayer(*this);
   return layer && layer->IsVisible();
@@ -66,8 +74,7 @@ void CEngine::ShowMessageWindow(int source, int visible) {
   msg.windowShown[source ? 1 : 0] = visible;
   layer->SetVisible(visible);
   SetButtonStates(*this, visible ? widget::kNormal : widget::kDisabled);
-  if (visible && GetSysInt("$sys_auto") == 1)
-    if (CInput* b = input.list.FindId(1)) b->SetState(widget::kSelected);
+  if (visible && GetSysInt("$sys_auto") == 1) SetWindowButton(*this, 1, widget::kSelected);
   for (int id : kCompanionLayers) screen.ShowLayer(id, visible);
   SetScopeInt(0, "$save_text", visible);
   if (msg.waitStatus != wait::kMessage) return;

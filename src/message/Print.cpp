@@ -169,6 +169,7 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
 
   // The reveal.
   const int revealId = gfx.tasks.NextId();
+  bool revealing = false;
   if (layer && textOnly) {
     auto* reveal = dynamic_cast<CLayerCombineText*>(
         screen.SetCombine(&screen.Composition(), layer, nullptr, rects * perChar, DRAW_TEXT, false));
@@ -185,6 +186,7 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
       timer->AddAction(1, revealId + 1, task::kRestart);
       gfx.tasks.Add(timer);
       timer->StartNow();
+      revealing = true;
     }
   }
   SetSysInt("$sys_print_taskid", revealId);
@@ -224,6 +226,8 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
   wait->AddCommand("SetStatus(0)");
   wait->AddAction(1, revealId + 2, task::kRelease);
   gfx.tasks.Add(wait);
+  // Without a window there is no reveal to start the wait.
+  if (!revealing) wait->StartNow();
 }
 
 }  // namespace sce

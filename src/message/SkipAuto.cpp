@@ -52,9 +52,8 @@ void CEngine::SetAuto(int on) {
   const int revealId = GetSysInt("$sys_print_taskid");
   CTimer* reveal = revealId >= 0 ? gfx.tasks.Find(revealId) : nullptr;
   CTimer* wait = reveal ? gfx.tasks.Find(revealId + 2) : nullptr;
-  CInput* button = input.list.FindId(kAutoButton);
   if (on) {
-    if (shown && button) button->SetState(widget::kSelected);
+    if (shown) SetWindowButton(*this, kAutoButton, widget::kSelected);
     if (wait) {
       wait->Reset();
       wait->SetDuration(GetSysInt("$sys_print_wait"));
@@ -62,7 +61,7 @@ void CEngine::SetAuto(int on) {
     }
     SetSysInt("$sys_auto", 1);
   } else {
-    if (shown && button) button->SetState(widget::kNormal);
+    if (shown) SetWindowButton(*this, kAutoButton, widget::kNormal);
     if (wait && wait->IsSkippable()) wait->SetDuration(-1);
     SetSysInt("$sys_auto", 0);
   }

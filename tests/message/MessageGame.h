@@ -98,12 +98,18 @@ class MessageGame : public ::testing::Test {
     WriteText(Game() + "/" + rel, w);
   }
 
-  // Runs the game headless with the input script; the variable dump at the end.
-  void Run(const std::string& input, int untilMs, const std::string& tag = "run") {
+  // Runs the game headless with the input script; the variable dump at the
+  // end. With audio, the mix goes to tag.wav.
+  void Run(const std::string& input, int untilMs, const std::string& tag = "run", bool audio = false) {
     WriteText(dir_ / (tag + ".input"), input);
-    auto r =
-        RunProgram({SceBinary(), "--headless", "--game", Game(), "--input", dir_ / (tag + ".input"), "--until",
-                    std::to_string(untilMs), "--dump-vars", dir_ / (tag + ".vars"), "--log", dir_ / (tag + ".log")});
+    std::vector<std::string> args = {SceBinary(),   "--headless",
+                                     "--game",      Game(),
+                                     "--input",     dir_ / (tag + ".input"),
+                                     "--until",     std::to_string(untilMs),
+                                     "--dump-vars", dir_ / (tag + ".vars"),
+                                     "--log",       dir_ / (tag + ".log")};
+    if (audio) args.insert(args.end(), {"--audio-out", dir_ / (tag + ".wav")});
+    auto r = RunProgram(args);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     vars_ = ReadText(dir_ / (tag + ".vars"));
     log_ = ReadText(dir_ / (tag + ".log"));
@@ -152,6 +158,17 @@ class MessageGame : public ::testing::Test {
           break;
         }
     return {first, last};
+  }
+  // Whether the mix written by Run has sound between the two times (16-bit
+  // stereo at 44100 Hz after a 44-byte header).
+  bool Audible(const std::string& tag, int fromMs, int toMs) const {
+    const std::string wav = ReadText(dir_ / (tag + ".wav"));
+    for (size_t f = size_t(fromMs) * 441 / 10; f < size_t(toMs) * 441 / 10; ++f) {
+      const size_t at = 44 + f * 4;
+      if (at + 2 > wav.size()) return false;
+      if (int16_t(uint8_t(wav[at]) | uint8_t(wav[at + 1]) << 8) != 0) return true;
+    }
+    return false;
   }
   int LogLines(const std::string& fragment) const {
     int n = 0;

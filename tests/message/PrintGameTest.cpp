@@ -9,6 +9,7 @@ class PrintGame : public MessageGame {};
 
 // The text area of the first line and the click-wait mark.
 constexpr int kLineTop = kTextY, kLineBottom = kTextY + 30;
+constexpr int kTextRight = 690;  // left of the mark and the buttons
 
 TEST_F(PrintGame, TextIsRevealedGlyphByGlyphAndAClickGoesOn) {
   WriteGame(
@@ -40,6 +41,132 @@ TEST_F(PrintGame, TextIsRevealedGlyphByGlyphAndAClickGoesOn) {
   EXPECT_EQ(Value(after, "$sys_after2"), "<none>");
   // The click cleared the first text; the second has begun.
   EXPECT_LT(TextPixels("t1560", kTextX, kLineTop, 400, kLineBottom), counts[5] / 2);
+}
+
+// The virtual time at which $sys_<name> was first set, to within the step of
+// the dumps (-1 when never).
+class TimedGame : public PrintGame {
+ protected:
+  std::string DumpsEvery(int from, int to, int step) {
+    std::string in;
+    for (int ms = from; ms <= to; ms += step) in += Dump(ms, "d" + std::to_string(ms));
+    from_ = from, to_ = to, step_ = step;
+    return in;
+  }
+  int FirstSet(const std::string& var) {
+    for (int ms = from_; ms <= to_; ms += step_)
+      if (Value(DumpFile("d" + std::to_string(ms)), var) != "<none>") return ms;
+    return -1;
+  }
+  int from_ = 0, to_ = 0, step_ = 1;
+};
+
+TEST_F(TimedGame, AutoModeWaitsTheComputedTimeWithAndWithoutAVoice) {
+  // 25 glyphs at 40 ms: a 1000 ms reveal, then 500 * (25 / 10 + 1) = 1500 ms.
+  // 10 glyphs at 100 ms ("/w100") with a 2000 ms voice: the wait is
+  // 2000 + 500 - 1000, so the next line comes 2500 ms after the text began.
+  WriteVoice("ogg/v/aoi_001.wav", 2000);
+  WriteGame(
+      "Title(){\n"
+      "  SetAuto(1);\n"
+      "  Print(ABCDEFGHIJKLMNOPQRSTUVWXY);\n"
+      "  SetSysParam($sys_first, 1);\n"
+      "  Print(ABCDEFGHIJ/w100, ./ogg/v/aoi_001.wav);\n"
+      "  SetSysParam($sys_second, 1);\n"
+      "  Wait(100000);\n"
+      "}\n");
+  Run(DumpsEvery(2300, 5300, 20), 5400, "run", true);
+  const int first = FirstSet("$sys_first"), second = FirstSet("$sys_second");
+  // The voice starts with its text.
+  EXPECT_FALSE(Audible("run", first - 200, first - 20));
+  EXPECT_TRUE(Audible("run", first + 20, first + 200));
+  EXPECT_GE(first, 2480);
+  EXPECT_LE(first, 2560);
+  EXPECT_GE(second - first, 2480);
+  EXPECT_LE(second - first, 2540);
+  EXPECT_EQ(Value(DumpFile("d2300"), "$sys_print_wait"), "1500");
+  EXPECT_EQ(Value(DumpFile("d2300"), "$sys_auto"), "1");
+  EXPECT_EQ(LogLines("diag"), 0) << log_;
+}
+
+TEST_F(TimedGame, AFixedWaitIsNotCutShortByClicks) {
+  WriteGame(
+      "Title(){\n"
+      "  Print(ABC/a001000);\n"
+      "  SetSysParam($sys_first, 1);\n"
+      "  Wait(100000);\n"
+      "}\n");
+  std::string in = DumpsEvery(100, 1400, 20);
+  for (int ms = 50; ms < 1000; ms += 100) in += "at " + std::to_string(ms) + " click 400 300\n";
+  Run(in, 1500);
+  const int first = FirstSet("$sys_first");
+  EXPECT_GE(first, 1100);  // 3 glyphs at 40 ms, then exactly 1000 ms
+  EXPECT_LE(first, 1200);
+}
+
+TEST_F(TimedGame, CtrlHeldShowsEveryTextAtOnceWithoutRaisingSkip) {
+  WriteGame(
+      "Title(){\n"
+      "  Print(ABCDEFGHIJ);\n"
+      "  SetSysParam($sys_first, 1);\n"
+      "  Print(KLMNOPQRST);\n"
+      "  SetSysParam($sys_second, 1);\n"
+      "  Print(UVWXYZ);\n"
+      "  SetSysParam($sys_third, 1);\n"
+      "  while(1){ Wait(1000); }\n"
+      "}\n");
+  // Ctrl goes down during the first reveal: its key-down is a click, the
+  // repeats of the held key the next; from then on the texts come at once.
+  std::string in = DumpsEvery(100, 400, 10) + "at 100 ctrl down\nat 150 ctrl down\n" + Shot(300, "held");
+  Run(in, 500);
+  EXPECT_GE(FirstSet("$sys_first"), 150);
+  EXPECT_LE(FirstSet("$sys_first"), 170);
+  EXPECT_LE(FirstSet("$sys_third") - FirstSet("$sys_first"), 60);
+  EXPECT_EQ(Value(DumpFile("d400"), "$sys_skip"), "0");
+  EXPECT_GT(TextPixels("held", kTextX, kLineTop, 400, kLineBottom), 0);
+}
+
+TEST_F(PrintGame, AJoinedTextContinuesOnTheSameLine) {
+  WriteGame(
+      "Title(){\n"
+      "  Print(ABCDE/j);\n"
+      "  Print(FGHIJ);\n"
+      "  SetSysParam($sys_first, 1);\n"
+      "  Print(KL);\n"
+      "  Wait(100000);\n"
+      "}\n");
+  std::string in = Shot(600, "first") + "at 700 click 400 300\n" + Shot(1200, "joined") + Dump(1200, "joined") +
+                   "at 1300 click 400 300\n" + Shot(1800, "after") + Dump(1800, "after");
+  Run(in, 1900);
+  // The first part stays; the second continues to its right on the same line.
+  const int firstInk = TextPixels("first", kTextX, kLineTop, kTextRight, kLineBottom);
+  EXPECT_GT(firstInk, 0);
+  int rightEdge = 0;
+  for (int x = kTextRight - 1; x > kTextX && !rightEdge; --x)
+    if (TextPixels("first", x, kLineTop, x + 1, kLineBottom)) rightEdge = x;
+  EXPECT_EQ(TextPixels("joined", kTextX, kLineTop, rightEdge + 1, kLineBottom),
+            TextPixels("first", kTextX, kLineTop, rightEdge + 1, kLineBottom));
+  EXPECT_GT(TextPixels("joined", rightEdge + 1, kLineTop, kTextRight, kLineBottom), firstInk / 2);
+  EXPECT_EQ(TextPixels("joined", kTextX, kLineBottom, kTextRight, 600), 0);
+  // A save then keeps the chain's text before the message on screen; the
+  // message after the chain clears it.
+  EXPECT_EQ(Value(DumpFile("joined"), "$save_strings00"), "ABCDE");
+  EXPECT_EQ(Value(DumpFile("after"), "$save_strings00"), "<none>");
+  EXPECT_LT(TextPixels("after", kTextX, kLineTop, kTextRight, kLineBottom), firstInk);
+}
+
+TEST_F(PrintGame, AMissingVoiceShowsTheTextAndWaitsForAClick) {
+  WriteGame(
+      "Title(){\n"
+      "  Print(ABC, ./ogg/v/aoi_404.ogg);\n"
+      "  SetSysParam($sys_first, 1);\n"
+      "  Wait(100000);\n"
+      "}\n");
+  Run(Shot(500, "shown") + Dump(900, "waiting") + "at 1000 click 400 300\n" + Dump(1100, "after"), 1200);
+  EXPECT_GT(TextPixels("shown", kTextX, kLineTop, 400, kLineBottom), 0);
+  EXPECT_EQ(Value(DumpFile("waiting"), "$sys_first"), "<none>");
+  EXPECT_EQ(Value(DumpFile("after"), "$sys_first"), "1");
+  EXPECT_EQ(LogLines("diag\tvoice"), 1) << log_;
 }
 
 }  // namespace

@@ -27,14 +27,11 @@ TEST(MarkupTest, LineHeightLooksAtTheRestOfTheLineOnly) {
     const char* rest;
     int height;
   } cases[] = {
-      {"plain", 24},
-      {"ab/%150cd", 35},
-      {"ab/%050cd", 24},          // a smaller size does not lower the line
-      {"ab/ncd/%200", 24},        // the size comes after the line break
-      {"/rA:a/r", 36},            // a ruby on the line: base + 12
-      {"/%200x/rA:a/r", 47},      // the larger of the two
-      {"a/n/rA:a/r", 24},
-      {"/%1", 24},                // digits cut off by the end
+      {"plain", 24},         {"ab/%150cd", 35}, {"ab/%050cd", 24},  // a smaller size does not lower the line
+      {"ab/ncd/%200", 24},                                          // the size comes after the line break
+      {"/rA:a/r", 36},                                              // a ruby on the line: base + 12
+      {"/%200x/rA:a/r", 47},                                        // the larger of the two
+      {"a/n/rA:a/r", 24},    {"/%1", 24},                           // digits cut off by the end
   };
   for (const Case& c : cases) EXPECT_EQ(markup::LineHeight(c.rest, 24), c.height) << c.rest;
 }
@@ -176,14 +173,12 @@ TEST_F(LayoutTest, MalformedTextIsBoundedAndNoted) {
     bool noted;
     bool rubyError;
   } cases[] = {
-      {"A/qB", 4, false, false},     // not an escape: the slash and the letter are printed
-      {"A/", 2, false, false},       // a slash at the very end is printed
-      {"A/%12", 1, true, false},     // digits cut off by the end
-      {"A/c12", 1, true, false},
-      {"A/w", 1, true, false},
-      {"A/a0000", 1, true, false},
-      {"A/rB:b", 4, true, true},     // no closing /r: the rest is plain text
-      {"A/rBb/rC", 2, false, false},  // no ":": the ruby part is dropped
+      {"A/qB", 4, false, false},  // not an escape: the slash and the letter are printed
+      {"A/", 2, false, false},    // a slash at the very end is printed
+      {"A/%12", 1, true, false},  // digits cut off by the end
+      {"A/c12", 1, true, false},     {"A/w", 1, true, false},
+      {"A/a0000", 1, true, false},   {"A/rB:b", 4, true, true},  // no closing /r: the rest is plain text
+      {"A/rBb/rC", 2, false, false},                             // no ":": the ruby part is dropped
   };
   for (const Case& c : cases) {
     PrintLayout a = Lay(c.text);
