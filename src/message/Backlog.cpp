@@ -10,7 +10,10 @@ void CEngine::AddBacklogText(const char* text, const char* voice) {
 
 void CEngine::RemoveNewestBacklogEntry() { msg.backlog.store.RemoveNewest(); }
 
-void CEngine::ClearBacklog() { msg.backlog.store.Clear(); }
+void CEngine::ClearBacklog() {
+  ReportCall("ClearBacklog");
+  msg.backlog.store.Clear();
+}
 
 bool CEngine::BacklogLine(int row, std::string& textOut, std::string& voiceOut, bool& hasVoiceOut) {
   return msg.backlog.store.Line(row, textOut, voiceOut, hasVoiceOut);

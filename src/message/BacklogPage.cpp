@@ -128,7 +128,10 @@ void CEngine::BuildBacklogPage() {
   input.list.focusIndex = input.list.IndexOfId(rows <= kVisibleRows ? kVoiceId : kBarId);
 }
 
-void CEngine::BacklogScroll(int direction) { MoveBar(input.list, -1, kBarId, direction); }
+void CEngine::BacklogScroll(int direction) {
+  ReportCall("BacklogScroll", {direction});
+  MoveBar(input.list, -1, kBarId, direction);
+}
 
 void CEngine::DrawBackText(int, int newTop, int rowCount) {
   if (!gfx.screen) return;

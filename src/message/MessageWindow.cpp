@@ -26,6 +26,7 @@ void SetButtonStates(CEngine& e, int state) {
 }  // namespace
 
 void CEngine::SetupMessageWindow() {
+  ReportCall("SetupMessageWindow");
   const char* frame = GetSysString("$Print_bmpname");
   // A game without a frame picture has no message window; its texts are kept
   // (backlog, read flags) but not shown.
@@ -94,9 +95,15 @@ void CEngine::ShowMessageWindow(int source, int visible) {
   screen.ShowLayer(kMarkLayer, visible && wait && wait->IsRunning() ? 1 : 0);
 }
 
-void CEngine::ToggleWindowByPlayer() { ShowMessageWindow(0, IsWindowShown() ? 0 : 1); }
+void CEngine::ToggleWindowByPlayer() {
+  ReportCall("ToggleWindowByPlayer");
+  ShowMessageWindow(0, IsWindowShown() ? 0 : 1);
+}
 
-void CEngine::ShowWindowByPlayer() { ShowMessageWindow(0, 1); }
+void CEngine::ShowWindowByPlayer() {
+  ReportCall("ShowWindowByPlayer");
+  ShowMessageWindow(0, 1);
+}
 
 bool CEngine::WindowHiddenByPlayer() { return msg.windowShown[0] == 0 && !IsWindowShown(); }
 

@@ -22,6 +22,7 @@ bool FirstCommandIs(const CTimer& t, const char* line) {
 }  // namespace
 
 void CEngine::SetSkip(int on) {
+  ReportCall("SetSkip", {on});
   if (!on) {
     SetSysInt("$sys_skip", 0);
     return;
@@ -48,6 +49,7 @@ void CEngine::SetSkip(int on) {
 }
 
 void CEngine::SetAuto(int on) {
+  ReportCall("SetAuto", {on});
   const bool shown = IsWindowShown();
   const int revealId = GetSysInt("$sys_print_taskid");
   CTimer* reveal = revealId >= 0 ? gfx.tasks.Find(revealId) : nullptr;

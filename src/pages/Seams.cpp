@@ -4,7 +4,7 @@
 
 namespace sce {
 
-void CEngine::SetPage(int, bool) {}
-void CEngine::ReturnPage() {}
+void CEngine::SetPage(int number, bool push) { ReportCall("SetPage", {number, push}); }
+void CEngine::ReturnPage() { ReportCall("ReturnPage"); }
 
 }  // namespace sce

@@ -4,7 +4,7 @@
 
 namespace sce {
 
-void CEngine::QuickSave() {}
-void CEngine::QuickLoad() {}
+void CEngine::QuickSave() { ReportCall("QuickSave"); }
+void CEngine::QuickLoad() { ReportCall("QuickLoad"); }
 
 }  // namespace sce

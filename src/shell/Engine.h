@@ -65,6 +65,10 @@ class CEngine {
   void QueueLine(const std::string& line);
   void EndGameAfterThisStep() { shell.gameEnded = true; }  // back to the title
   bool GameEnded() const { return shell.gameEnded; }
+  // Called first by the page, message and save operations (shell/CallProbe.h).
+  void ReportCall(const char* operation, std::initializer_list<int> args = {}) {
+    if (shell.probe) shell.probe->Called(operation, args);
+  }
   void PumpMessages();
   void WaitMilliseconds(uint32_t ms);
   void HandleEvent(const Event& e);  // the window procedure

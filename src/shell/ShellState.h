@@ -4,12 +4,15 @@
 #include <deque>
 #include <string>
 
+#include "shell/CallProbe.h"
+
 namespace sce {
 
 struct ShellState {
   std::deque<std::string> lineQueue;  // pending script lines, first in first out
   bool gameEnded = false;             // the game loop returns to the title after this iteration
   uint32_t startTick = 0;             // the tick count when the engine was made
+  CallProbe* probe = nullptr;         // a test watching the page, message and save operations
 };
 
 }  // namespace sce

@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Engine.h"
+#include "support/CallRecorder.h"
 #include "support/TestSupport.h"
 
 namespace sce {
@@ -28,9 +29,9 @@ struct Case {
   int page, waitStatus, justBuilt;
   const char* callSystem;  // scope-0 $call_system
   int key;
-  const char* var;        // system variable to look at afterwards
-  const char* expected;   // its value ("" for unset)
-  const char* question;   // caption of the box asked, or ""
+  const char* var;       // system variable to look at afterwards
+  const char* expected;  // its value ("" for unset)
+  const char* question;  // caption of the box asked, or ""
 };
 
 TEST(PlayerControls, KeysFollowTheTable) {
@@ -98,6 +99,102 @@ TEST(PlayerControls, RightClickDuringSkipOnlyStopsSkipping) {
   engine.SetSysVar("$sys_savepage", "7");
   engine.OnRightClick();
   EXPECT_EQ(engine.GetSysVar("$sys_skipmode"), "0");
+}
+
+// Which page, message and save operations each key or button calls.
+TEST(PlayerControls, KeysAndButtonsCallTheOperationsOfTheirPages) {
+  constexpr int kRight = -1, kLeft = -2;  // the mouse buttons in the event column
+  struct CallCase {
+    const char* what;
+    int page, waitStatus, pageBelow;
+    std::vector<std::pair<const char*, const char*>> sysVars;
+    int event;  // a key, kRight or kLeft
+    bool answer;
+    std::vector<std::string> calls;
+  };
+  const CallCase cases[] = {
+      {"Escape in game", page::kGame, 1, 0, {}, vk::kEscape, false, {"SetPage(3,1)"}},
+      {"Escape on a page over the game", page::kConfig, 0, page::kGame, {}, vk::kEscape, false, {"ReturnPage()"}},
+      {"Escape on a page over the title", page::kConfig, 0, page::kTitle, {}, vk::kEscape, false, {}},
+      {"Space in game", page::kGame, 1, 0, {}, vk::kSpace, false, {"ToggleWindowByPlayer()"}},
+      {"Space without a waiting message", page::kGame, 0, 0, {}, vk::kSpace, false, {}},
+      {"Page Up in game", page::kGame, 1, 0, {}, vk::kPrior, false, {"SetPage(6,1)"}},
+      {"Page Up in the backlog", page::kBacklog, 0, page::kGame, {}, vk::kPrior, false, {"BacklogScroll(-1)"}},
+      {"Page Down in the backlog", page::kBacklog, 0, page::kGame, {}, vk::kNext, false, {"BacklogScroll(1)"}},
+      {"F3 with a waiting message", page::kGame, 1, 0, {{"$sys_curskip", "1"}}, vk::kF1 + 2, false, {"SetSkip(1)"}},
+      {"F3 while skipping", page::kGame, 1, 0, {{"$sys_skipmode", "1"}}, vk::kF1 + 2, false, {"SetSkip(0)"}},
+      {"F5 in game", page::kGame, 1, 0, {}, vk::kF1 + 4, false, {"SetAuto(1)"}},
+      {"F5 in auto mode", page::kGame, 1, 0, {{"$sys_auto", "1"}}, vk::kF1 + 4, false, {"SetAuto(0)"}},
+      {"quick save answered yes", page::kGame, 0, 0, {}, 'S', true, {"QuickSave()"}},
+      {"quick save answered no", page::kGame, 0, 0, {}, 'S', false, {}},
+      {"quick load answered yes", page::kTitle, 0, 0, {}, 'L', true, {"QuickLoad()"}},
+      {"right click while skipping only stops it",
+       page::kGame,
+       1,
+       0,
+       {{"$sys_skip", "1"}},
+       kRight,
+       false,
+       {"SetSkip(0)"}},
+      {"right click in auto mode only stops it",
+       page::kGame,
+       1,
+       0,
+       {{"$sys_auto", "1"}},
+       kRight,
+       false,
+       {"SetAuto(0)"}},
+      {"right click in game", page::kGame, 1, 0, {{"$sys_savepage", "7"}}, kRight, false, {"SetPage(7,1)"}},
+      {"right click in game without a wait", page::kGame, 0, 0, {}, kRight, false, {}},
+      {"right click on a page", page::kConfig, 0, page::kGame, {}, kRight, false, {"ReturnPage()"}},
+      {"right click on a gallery picture", page::kGallery, 0, page::kTitle, {{"$sys_cgtask", "3"}}, kRight, false, {}},
+      {"right click on the gallery",
+       page::kGallery,
+       0,
+       page::kTitle,
+       {{"$sys_cgtask", "-1"}},
+       kRight,
+       false,
+       {"ReturnPage()"}},
+      {"left click in game", page::kGame, 1, 0, {}, kLeft, false, {}},
+  };
+  for (const CallCase& c : cases) {
+    CountingPlatform platform;
+    platform.CreateMainWindow("sce");
+    platform.answer = c.answer;
+    CEngine engine(platform, EngineOptions{});
+    engine.pages.SetCurrent(c.page);
+    if (c.pageBelow) engine.pages.Record(c.pageBelow, true);
+    engine.SetWaitStatus(c.waitStatus);
+    for (const auto& [name, value] : c.sysVars) engine.SetSysVar(name, value);
+    test::CallRecorder recorder(engine);
+    Event e;
+    e.type = c.event == kRight  ? Event::Type::RButtonUp
+             : c.event == kLeft ? Event::Type::LButtonUp
+                                : Event::Type::KeyDown;
+    e.key = c.event;
+    engine.HandleEvent(e);
+    EXPECT_EQ(recorder.calls, c.calls) << c.what;
+  }
+}
+
+TEST(PlayerControls, ALeftClickBringsBackAWindowThePlayerHid) {
+  CountingPlatform platform;
+  platform.CreateMainWindow("sce");
+  CEngine engine(platform, EngineOptions{});
+  engine.pages.SetCurrent(page::kGame);
+  engine.SetWaitStatus(1);
+  engine.msg.windowShown[0] = 0;  // hidden by the player; this engine has no message layer
+  test::CallRecorder recorder(engine);
+  Event click;
+  click.type = Event::Type::LButtonUp;
+  engine.HandleEvent(click);
+  // Ctrl advances a waiting message as a click does.
+  Event ctrl;
+  ctrl.type = Event::Type::KeyDown;
+  ctrl.key = vk::kControl;
+  engine.HandleEvent(ctrl);
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ShowWindowByPlayer()", "ShowWindowByPlayer()"}));
 }
 
 TEST(PlayerControls, ClosingAnsweredNoKeepsRunningAndYesLeavesInOrder) {
