@@ -113,5 +113,47 @@ TEST_F(BacklogPage, ManyRowsScrollWithTheBarAndItsButtons) {
   EXPECT_EQ(Top(), 37);
 }
 
+// What printing hands the backlog: a joined chain is one entry, a ruby leaves
+// its base, and the voice goes with the text.
+TEST_F(BacklogPage, PrintedMessagesBecomeEntries) {
+  CEngine& e = *engine_;
+  FileSystem& fs = platform_->Files();
+  WritePicture(fs, "./gfb/system/txt_base.gfb", 800, 150, 0x102040);
+  for (int i = 1; i <= 4; ++i) WritePicture(fs, "./gfb/system/txt_ani0" + std::to_string(i) + ".gfb", 20, 20, 0xFF00);
+  for (int b = 1; b <= 3; ++b)
+    for (int s = 1; s <= 3; ++s)
+      WritePicture(fs, "./gfb/system/txt_bt0" + std::to_string(b) + "0" + std::to_string(s) + ".gfb", 40, 30, 0x808080);
+  const char* settings[][2] = {{"$Print_id", "1000"},        {"$Print_bmpname", "./gfb/system/txt_base.gfb"},
+                               {"$Print_bmpx", "0"},         {"$Print_bmpy", "450"},
+                               {"$Print_x", "40"},           {"$Print_y", "470"},
+                               {"$Print_fontsize", "24"},    {"$Print_wait", "10"},
+                               {"$Print_color", "16777215"}, {"$Print_prevcolor", "16777215"},
+                               {"$sys_autospeed", "500"}};
+  for (auto& s : settings) e.SetSysString(s[0], s[1]);
+  e.input.list.Clear();  // the window brings its own three buttons
+  e.LoadFrameLayer();
+  e.SetupMessageWindow();
+  auto print = [&](const std::string& line) {
+    Run(line);
+    for (int i = 0; i < 2; ++i) {
+      RunFor(400);
+      e.InputClick(1, 1);
+      RunFor(20);
+    }
+    RunUntilFree();
+  };
+  print("Print(first/j)");
+  print("Print(second)");
+  print("Print(/r\x8A\xBF\x8E\x9A:kana/r desu/ntwo,./ogg/v/h1_01.ogg)");
+  const BacklogStore& store = e.msg.backlog.store;
+  ASSERT_EQ(store.Count(), 2);
+  EXPECT_EQ(store.At(0).text, "firstsecond");
+  EXPECT_EQ(store.At(1).text, "\x8A\xBF\x8E\x9A desu/ntwo");
+  EXPECT_EQ(store.At(1).voice, "./ogg/v/h1_01.ogg");
+  EXPECT_EQ(store.Rows(), 2 + 3);
+  e.ClearBacklog();
+  EXPECT_EQ(store.Rows(), 0);
+}
+
 }  // namespace
 }  // namespace sce::test

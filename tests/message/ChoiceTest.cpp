@@ -88,6 +88,22 @@ TEST_F(Choices, SelectThirdChoiceAndTheLimits) {
   EXPECT_EQ(engine_->input.list.Count(), 13);
 }
 
+// Skipping stops at a choice unless $sys_skiplock keeps it going.
+TEST_F(Choices, SkipStopsAtAChoiceUnlessLocked) {
+  StartGame();
+  CEngine& e = *engine_;
+  for (const char* lock : {"0", "1"}) {
+    e.SetSysString("$sys_skipmode", "1");
+    e.SetSysString("$sys_print_isskip", "1");
+    e.SetSkip(1);
+    ASSERT_EQ(e.GetSysInt("$sys_skip"), 1);
+    e.SetSysString("$sys_skiplock", lock);
+    Run("$ans = Select(a, b)");
+    EXPECT_EQ(e.GetSysInt("$sys_skip"), lock[0] == '1' ? 1 : 0) << lock;
+    e.EndSelect();
+  }
+}
+
 // Heroine k's CharSelect pictures: state s (1..4) in colour 0x10 * s, 0x10 * k.
 void WriteCharPictures(FileSystem& fs) {
   for (int k = 1; k <= 6; ++k)
