@@ -15,11 +15,15 @@ struct GraphicsState {
   // Declared before the screen so that they outlive it: a combine may borrow
   // them as its source, and the screen's combines go with the screen.
   std::unique_ptr<CLayer> frameLayer;  // the message window's frame picture
+  std::unique_ptr<CBmp> thumbnail;     // the game screen taken when a menu opens from it; what a save stores
   CTaskList tasks;
   std::unique_ptr<CScreen> screen;  // made with the window (ScreenCreate)
   // Where end actions of kind 2 (commands to widgets) go; set by the input
   // subsystem. Without it they are dropped.
   std::function<void(const CAction&)> widgetAction;
+  // Pictures loaded as one batch (a page): the first failure shows its box.
+  int loadBatch = 0;
+  bool loadBatchFailed = false;
 };
 
 }  // namespace sce

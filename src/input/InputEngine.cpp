@@ -29,6 +29,11 @@ bool CEngine::InputKey(int key) {
 int CEngine::InputPointerX() { return input.list.pointer.x; }
 int CEngine::InputPointerY() { return input.list.pointer.y; }
 
+void CEngine::InputForgetPointer() {
+  input.list.pointer = InputPoint{};
+  input.list.focusIndex = -1;
+}
+
 void CEngine::InputResetClick() { input.list.click = InputPoint{}; }
 
 bool CEngine::InputHasClick() { return input.list.HasClick(); }

@@ -4,7 +4,8 @@
 
 namespace sce {
 
-void CEngine::QuickSave() { ReportCall("QuickSave"); }
-void CEngine::QuickLoad() { ReportCall("QuickLoad"); }
+void CEngine::QuickSave() {}
+void CEngine::QuickLoad() {}
+void CEngine::RewindToSceneStart(int) {}
 
 }  // namespace sce

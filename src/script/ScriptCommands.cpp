@@ -23,11 +23,6 @@ void Random(CEngine& e, const CommandArgs& args) {
   if (const char* target = args.Target()) e.QueueLine(std::string(target) + "=" + IntText(r));
 }
 
-void EndScript(CEngine& e, const CommandArgs&) {
-  e.pages.SetTitleArgument(0);
-  e.EndGameAfterThisStep();
-}
-
 void SetStatus(CEngine& e, const CommandArgs& args) { e.SetWaitStatus(args.Int(0)); }
 
 void SetSysParam(CEngine& e, const CommandArgs& args) {
@@ -46,12 +41,6 @@ void SetPageHook(CEngine& e, const CommandArgs&) {
   }
 }
 
-void CallOmakePage(CEngine& e, const CommandArgs&) {
-  int page = e.GetSysInt("$sys_saveomakepage");
-  if (page < 7 || page > 9) page = 7;
-  e.SetPage(page, true);
-}
-
 void Name(CEngine& e, const CommandArgs& args) {
   if (const char* name = args.Str(0)) e.SetScopeString(0, "$Print_name", name);
 }
@@ -63,12 +52,10 @@ void Nothing(CEngine&, const CommandArgs&) {}
 
 void RegisterScriptCommands(CommandTable& table) {
   table.Register("Random", Random);
-  table.Register("EndScript", EndScript);
   table.Register("SetStatus", SetStatus);
   table.Register("SetSysParam", SetSysParam);
   table.Register("DelParam", DelParam);
   table.Register("SetPageHook", SetPageHook);
-  table.Register("CallOmakePage", CallOmakePage);
   table.Register("Name", Name);
   table.Register("SetBreak", Nothing);
   table.Register("ClickWait", Nothing);

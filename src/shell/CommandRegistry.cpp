@@ -4,6 +4,7 @@
 #include "input/InputCommands.h"
 #include "message/MessageCommands.h"
 #include "message/ChoiceCommands.h"
+#include "pages/PageCommands.h"
 #include "script/CommandTable.h"
 #include "script/ScriptCommands.h"
 #include "script/draw/DrawCommands.h"
@@ -20,6 +21,7 @@ void RegisterAllCommands(CommandTable& table) {
   RegisterShellCommands(table);
   RegisterMessageCommands(table);
   RegisterChoiceCommands(table);
+  RegisterPageCommands(table);
 }
 
 }  // namespace sce

@@ -77,6 +77,7 @@ class CEngine {
   void OnRightClick();
   void OpenSystemPage();
   void ToggleDisplayMode();
+  void QuitGame();  // the window goes away: shutdown and the end of the run
   // Answers a yes/no question box; true for Yes.
   bool AskYesNo(const std::string& captionSjis, const std::string& textSjis);
   void ShowError(const std::string& captionSjis, const std::string& textSjis);
@@ -170,7 +171,9 @@ class CEngine {
   bool TasksUpdate();      // the task part of UpdateTasks; true when a task blocks the script
   void LoadFrameLayer();   // $Print_bmpname at ($Print_bmpx, $Print_bmpy) into frameLayer
   void PlaceBackground();  // layer 0 from "./gfb/bg/black.gfb", DRAW_NORMAL
-  void CaptureThumbnail();
+  void CaptureThumbnail();  // the game screen at 240 x 180, kept until released
+  bool HasThumbnail() const;
+  void ReleaseThumbnail();
   // Animated layer (src/graphics/text): prefix + "01.gfb" at (x, y), frames
   // prefix + "%02d.gfb" from the frame text "count:ms", looping until removed.
   bool AddAnimeLayer(int id, const char* prefix, int x, int y, const char* frameText);
@@ -183,6 +186,11 @@ class CEngine {
   bool LoadLayer(int id, const char* image, int x, int y, int width, int height, const char* extra, int mode);
   std::shared_ptr<CTimer> StartTransition(int duration, int mode, const char* rule, bool clearing);
   bool EffectsQuiet();               // skipping, or screen effects off ($sys_dispeff 0)
+  // Within a batch (a page being built) only the first picture that fails to
+  // load shows the load-failure box; the others are diagnostics.
+  void BeginLoadBatch();
+  void EndLoadBatch();
+  void ReportLoadFailure(const char* image);
   void MarkSeen(const char* image);  // seam until the CG gallery lands
 
   // ===== sound (src/sound) =====
@@ -211,6 +219,7 @@ class CEngine {
   bool InputKey(int key);             // the key for this frame's keyboard navigation
   int InputPointerX();                // -1 when there is no pointer position
   int InputPointerY();
+  void InputForgetPointer();  // no pointer position until the mouse moves again
   void InputResetClick();
   bool InputHasClick();               // a click not yet consumed
   bool InputUpdate();                 // per-frame widget dispatch; true when a widget blocks
@@ -262,10 +271,26 @@ class CEngine {
   // ===== save (src/save) =====
   void QuickSave();  // seam
   void QuickLoad();  // seam
+  bool SceneSnapshotExists();  // the scene-start snapshot holds variables
+  void DropSceneSnapshot();    // EndBlockHead
+  void RewindToSceneStart(int mode);  // seam: back to the snapshot with picture set `mode`
 
   // ===== pages (src/pages) =====
-  void SetPage(int number, bool push);  // seam
-  void ReturnPage();                    // seam
+  // Switches to a page; with push the page left stays on the stack to return to.
+  void SetPage(int number, bool push);
+  void ReturnPage();  // back to the page below; the picture-set warning first
+  void SwitchPage(int number, bool push);  // SetPage without the call report
+  void LeavePage();   // tears the shown page down: its widgets (ids from 100) and layers (from 1500)
+  void ApplyModeImages();  // the calendar and event pictures follow $sys_simapan
+  void EnterGamePage();    // page 2: the requests the menus left for the game
+  void BuildTitlePage();
+  void BuildConfigPage();
+  void BuildSystemMenuPage();
+  // The confirmations; No sets the widget back to state 0.
+  void ConfirmTitleReturn(int widgetId);
+  void ConfirmEndGame(int widgetId);
+  void ConfirmEndKaisou(int widgetId);
+  void SetVoiceEvent(int channel);    // re-targets the voice setting widgets
   int Page() const { return pages.Current(); }          // the page shown
   int PageBelow() const { return pages.Below(); }       // the page a return goes back to, 0 when none
   bool PageJustBuilt() const { return pages.JustBuilt(); }  // keys and right clicks wait while set

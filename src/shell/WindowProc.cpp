@@ -39,12 +39,7 @@ void CEngine::HandleEvent(const Event& e) {
       break;
     }
     case Event::Type::Close:
-      if (AskYesNo(Utf8ToSjis(texts::kQuitCaption), Utf8ToSjis(texts::kQuitQuestion))) {
-        // The window goes away: the desktop's display mode comes back, then the quit message.
-        if (platform.IsFullscreen()) platform.SetFullscreen(false);
-        Shutdown();
-        throw EngineExit{0};
-      }
+      if (AskYesNo(Utf8ToSjis(texts::kQuitCaption), Utf8ToSjis(texts::kQuitQuestion))) QuitGame();
       break;
     case Event::Type::DumpVars:
       DumpVars(e.text);
@@ -60,6 +55,13 @@ void CEngine::SetCRT(int mode) {
   if (mode == GetSysInt("$sys_crt")) return;
   SetSysVar("$sys_crt", std::to_string(mode));
   ApplyDisplayMode(mode == 1);
+}
+
+void CEngine::QuitGame() {
+  // The window goes away: the desktop's display mode comes back, then the quit message.
+  if (platform.IsFullscreen()) platform.SetFullscreen(false);
+  Shutdown();
+  throw EngineExit{0};
 }
 
 void CEngine::ToggleDisplayMode() { SetCRT(GetSysInt("$sys_crt") == 1 ? 0 : 1); }

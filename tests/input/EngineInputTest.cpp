@@ -255,6 +255,8 @@ TEST_F(EngineInput, ScriptCommandsAddressWidgets) {
   e.RunLine("TxtBtnProc(3)");
   EXPECT_EQ(state(2), 0);
   EXPECT_EQ(e.GetSysVar("$sys_savepage"), "3");
+  EXPECT_EQ(e.Page(), page::kConfig);
+  e.ReturnPage();  // the configuration page goes, and its widgets with it
 
   e.RunLine("UnHook()");
   e.InputUpdate();

@@ -41,7 +41,7 @@ bool CEngine::LoadLayer(int id, const char* image, int x, int y, int width, int 
   CScreen& screen = *gfx.screen;
   auto layer = std::make_unique<CLayer>();
   if (!layer->LoadImageSized(platform.Files(), image ? image : "", x, y, width, height)) {
-    ShowError(Utf8ToSjis(kLoadFailedCaption), image ? image : "");
+    ReportLoadFailure(image ? image : "");
     return false;
   }
   CLayer* added = screen.AddLayer(id, std::move(layer));
@@ -96,6 +96,24 @@ std::shared_ptr<CTimer> CEngine::StartTransition(int duration, int mode, const c
   }
   screen.ResetPacing();
   return timer;
+}
+
+void CEngine::BeginLoadBatch() {
+  ++gfx.loadBatch;
+  if (gfx.loadBatch == 1) gfx.loadBatchFailed = false;
+}
+
+void CEngine::EndLoadBatch() {
+  if (gfx.loadBatch > 0) --gfx.loadBatch;
+}
+
+void CEngine::ReportLoadFailure(const char* image) {
+  if (gfx.loadBatch > 0 && gfx.loadBatchFailed) {
+    platform.Diag().Note("cannot load picture " + SjisToUtf8(image));
+    return;
+  }
+  gfx.loadBatchFailed = gfx.loadBatch > 0;
+  ShowError(Utf8ToSjis(kLoadFailedCaption), image);
 }
 
 void CEngine::PlaceBackground() { LoadLayer(0, "./gfb/bg/black.gfb", 0, 0, 0, 0, nullptr, DRAW_NORMAL); }
