@@ -25,6 +25,7 @@ bool HasBuilder(int number) {
     case page::kTitle:
     case page::kGame:
     case page::kConfig:
+    case page::kBacklog:
     case page::kNoBuilder:
     case page::kSystemMenu:
       return true;
@@ -67,6 +68,9 @@ void CEngine::SwitchPage(int number, bool push) {
       break;
     case page::kConfig:
       BuildConfigPage();
+      break;
+    case page::kBacklog:
+      BuildBacklogPage();
       break;
     case page::kSystemMenu:
       BuildSystemMenuPage();

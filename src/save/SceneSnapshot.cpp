@@ -4,10 +4,10 @@
 
 namespace sce {
 
-bool CEngine::SceneSnapshotExists() { return !script.snapshot[0].Entries().empty(); }
+bool CEngine::SceneSnapshotExists() { return !save.snapshot[0].Entries().empty(); }
 
 void CEngine::DropSceneSnapshot() {
-  for (CVarList& scope : script.snapshot) scope.Clear();
+  for (CVarList& scope : save.snapshot) scope.Clear();
 }
 
 }  // namespace sce

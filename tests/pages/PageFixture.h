@@ -76,14 +76,9 @@ class PageFixture : public ::testing::Test {
   // One main-loop iteration.
   void Frame() {
     CEngine& e = *engine_;
-    if (!e.lineQueue.empty()) {
-      std::string line = e.lineQueue.front();
-      e.lineQueue.pop_front();
-      ran_.push_back(line);
-      e.RunLine(line);
-    } else {
-      e.UpdateTasks();
-    }
+    if (!e.shell.lineQueue.empty()) ran_.push_back(e.shell.lineQueue.front());
+    // No script is loaded: a statement step finds nothing to read.
+    e.StatementStep();
     e.ScreenFrame();
     e.PumpMessages();
     e.pages.ClearBuilt();
@@ -92,7 +87,7 @@ class PageFixture : public ::testing::Test {
   void Settle() {
     for (int i = 0; i < 3000; ++i) {
       Frame();
-      if (engine_->lineQueue.empty() && !engine_->gfx.screen->TransitionRunning() && i > 2) return;
+      if (engine_->shell.lineQueue.empty() && !engine_->gfx.screen->TransitionRunning() && i > 2) return;
     }
   }
   void Run(const std::string& line) {

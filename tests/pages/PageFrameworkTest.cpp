@@ -172,7 +172,7 @@ TEST_F(PageFramework, PressedButtonsFollowTheSettings) {
   for (int id : {104, 113, 103, 109, 122}) EXPECT_EQ(State(id), widget::kSelected) << id;
   for (int id : {105, 112, 102, 108, 119}) EXPECT_EQ(State(id), widget::kNormal) << id;
   // Shown pressed without running their lines: nothing was queued.
-  EXPECT_TRUE(engine_->lineQueue.empty());
+  EXPECT_TRUE(engine_->shell.lineQueue.empty());
   EXPECT_EQ(Sys("$sys_bgmvol"), "7500");
 }
 
@@ -195,7 +195,7 @@ TEST_F(PageFramework, PictureSetWarningKeepsThePlayerOnTheConfiguration) {
   engine_->SetSysVar("$sys_simapan_on", "1");
   engine_->SetSysVar("$sys_simapan", "0");
   EnterGame();
-  engine_->script.snapshot[0].Set("$save_scene", "x");  // a scene start was recorded
+  engine_->save.snapshot[0].Set("$save_scene", "x");  // a scene start was recorded
   engine_->OnKeyDown(vk::kEscape);
   Settle();
   ClickAt(255, 417);
@@ -206,7 +206,7 @@ TEST_F(PageFramework, PictureSetWarningKeepsThePlayerOnTheConfiguration) {
   EXPECT_EQ(engine_->Page(), page::kConfig);
   EXPECT_EQ(Sys("$sys_simapan"), "1");
   // Without a scene start there is nothing to rewind: the return just happens.
-  engine_->script.snapshot[0].Clear();
+  engine_->save.snapshot[0].Clear();
   engine_->OnRightClick();
   Settle();
   EXPECT_EQ(engine_->Page(), page::kGame);
@@ -223,9 +223,12 @@ TEST_F(PageFramework, GameReentryCarriesOutTheMenuRequests) {
   ClickAt(60, 500);  // the backlog request: back to the game, which opens the backlog
   EXPECT_EQ(Sys("$conf_back"), "0");
   EXPECT_NE(std::find(ran_.begin(), ran_.end(), "SetPage(6,1)"), ran_.end());
-  // Until the backlog page exists its number is refused, and says so.
+  EXPECT_EQ(engine_->Page(), page::kBacklog);
+  EXPECT_EQ(Stack(), std::vector<int>{page::kGame});
+  engine_->OnRightClick();
+  Settle();
   EXPECT_EQ(engine_->Page(), page::kGame);
-  EXPECT_NE(Log().find("page 6 is not available"), std::string::npos);
+  // Pages whose builders are not part of the runtime yet are refused, and say so.
   Run("SetSysParam($sys_saveomakepage,0)");
   Run("CallOmakePage()");
   EXPECT_NE(Log().find("page 7 is not available"), std::string::npos);

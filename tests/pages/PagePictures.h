@@ -51,6 +51,9 @@ inline std::vector<PagePicture> MenuPagePictures() {
   for (int k = 70; k <= 76; ++k) button(number("con_", k), k, 120, 40);
   out.push_back({"./gfb/system/sho_base.gfb", 800, 600, 0x102040});
   for (int k : {1, 2, 3, 70, 71, 72}) button(number("sho_", k), 100 + k, 110, 40);
+  out.push_back({"./gfb/system/bak_base.gfb", 800, 600, 0x101030});
+  out.push_back({"./gfb/system/bak_bar01.gfb", 20, 40, 0xC0C0C0});
+  for (int k = 1; k <= 4; ++k) button(number("bak_", k), 200 + k, 20, 20);
   return out;
 }
 
