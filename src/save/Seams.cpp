@@ -4,8 +4,8 @@
 
 namespace sce {
 
-void CEngine::QuickSave() {}
-void CEngine::QuickLoad() {}
-void CEngine::RewindToSceneStart(int) {}
+void CEngine::QuickSave() { ReportCall("QuickSave"); }
+void CEngine::QuickLoad() { ReportCall("QuickLoad"); }
+void CEngine::RewindToSceneStart(int mode) { ReportCall("RewindToSceneStart", {mode}); }
 
 }  // namespace sce
