@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "sdl/XDesktop.h"
+#include "support/XDesktop.h"
 
 namespace sce::xtest {
 namespace {

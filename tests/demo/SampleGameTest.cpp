@@ -23,11 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SourceDir() {
-  const char* d = std::getenv("SCE_SOURCE_DIR");
-  return d ? d : "..";
-}
-
 RunResult BuildGame(const std::string& dir, const std::string& source = SourceDir() + "/demo") {
   return RunProgram({BinaryDir() + "/demo-build", dir, "--source", source});
 }

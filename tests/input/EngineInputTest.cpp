@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "graphics/image/Gfb.h"
 #include "graphics/timer/Timer.h"
 #include "input/InputBar.h"
 #include "input/InputButton.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Engine.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
@@ -22,15 +22,6 @@ namespace {
 
 // Colours (0x00RRGGBB as the window shows them) of the state pictures.
 constexpr uint32_t kStateColour[5] = {0x800000, 0x008000, 0x000080, 0x808000, 0x008080};
-
-void WritePicture(FileSystem& fs, const std::string& path, int w, int h, uint32_t rgb, bool leftHalfOnly) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  CGfb img;
-  ASSERT_TRUE(img.Create(w, h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.SetPixel(x, y, (leftHalfOnly && x >= w / 2) ? 0 : (0xFF000000u | rgb));
-  ASSERT_EQ(img.Save(fs, path), 1);
-}
 
 class EngineInput : public ::testing::Test {
  protected:
@@ -52,11 +43,11 @@ class EngineInput : public ::testing::Test {
     for (int k = 1; k <= 4; ++k) {
       char n[8];
       std::snprintf(n, sizeof n, "%02d", k);
-      WritePicture(fs, "./gfb/sys/a" + std::string(n) + ".gfb", 40, 30, kStateColour[k - 1], false);
-      WritePicture(fs, "./gfb/sys/b" + std::string(n) + ".gfb", 40, 30, kStateColour[k - 1], false);
-      WritePicture(fs, "./gfb/sys/c" + std::string(n) + ".gfb", 40, 30, kStateColour[k - 1], true);
+      WritePicture(fs, "./gfb/sys/a" + std::string(n) + ".gfb", 40, 30, kStateColour[k - 1]);
+      WritePicture(fs, "./gfb/sys/b" + std::string(n) + ".gfb", 40, 30, kStateColour[k - 1]);
+      WriteLeftHalfPicture(fs, "./gfb/sys/c" + std::string(n) + ".gfb", 40, 30, kStateColour[k - 1]);
     }
-    WritePicture(fs, "./gfb/sys/thumb.gfb", 20, 30, 0xFFFFFF, false);
+    WritePicture(fs, "./gfb/sys/thumb.gfb", 20, 30, 0xFFFFFF);
     ASSERT_TRUE(platform_->CreateMainWindow("input"));
     EngineOptions eo;
     eo.headless = true;
@@ -85,7 +76,7 @@ class EngineInput : public ::testing::Test {
     for (const auto& l : lines_) s += (s.empty() ? "" : ",") + l;
     return s;
   }
-  uint32_t PixelAt(int x, int y) { return platform_->WindowPixels()[y * 800 + x] & 0xFFFFFF; }
+  uint32_t PixelAt(int x, int y) { return WindowPixel(*platform_, x, y); }
   bool Shown(int layerId) {
     CLayer* l = engine_->gfx.screen->FindLayer(layerId);
     return l && l->IsVisible();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/DrawFixture.h"
+#include "script/draw/DrawFixture.h"
 #include "input/InputButton.h"
 #include "platform/TextCodec.h"
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/sdl/SdlPlatform.h"
-#include "sdl/XDesktop.h"
+#include "support/XDesktop.h"
 
 namespace sce::xtest {
 namespace {

@@ -1,6 +1,6 @@
 // The drawing commands on a headless engine: layers, $save_layer records,
 // transitions, Wait, Flash, Shake and Restart.
-#include "draw/DrawFixture.h"
+#include "script/draw/DrawFixture.h"
 #include "graphics/combine/DrawMode.h"
 #include "graphics/combine/LayerCombineAlpha.h"
 #include "graphics/text/LayerCombineAnime.h"

@@ -1,5 +1,5 @@
 // Layer actions on a headless engine.
-#include "draw/DrawFixture.h"
+#include "script/draw/DrawFixture.h"
 #include "graphics/combine/LayerCombine.h"
 #include "graphics/timer/Timer.h"
 

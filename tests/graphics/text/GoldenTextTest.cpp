@@ -62,7 +62,7 @@ bool ReadPgm(const std::string& path, std::vector<int>& grey) {
 TEST(GoldenTextTest, JapaneseLineMatchesTheGoldenPicture) {
   const char* src = std::getenv("SCE_SOURCE_DIR");
   if (!src) src = SCE_TEST_SOURCE_DIR;
-  const std::string golden = std::string(src) + "/tests/text/golden/japanese_line.pgm";
+  const std::string golden = std::string(src) + "/tests/graphics/text/golden/japanese_line.pgm";
   std::vector<int> actual = RenderLines();
   if (const char* update = std::getenv("SCE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
     WritePgm(golden, actual);

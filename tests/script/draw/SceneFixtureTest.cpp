@@ -9,9 +9,8 @@
 #include <map>
 #include <set>
 
-#include "graphics/image/Gfb.h"
 #include "platform/FileSystem.h"
-#include "platform/headless/PngFile.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
@@ -23,18 +22,6 @@ constexpr uint32_t kRoom = 0x204060, kChar = 0xC08040, kBig = 0xA0A0FF;  // as w
 // short of its colour where it is brighter than the room.
 constexpr uint32_t kCharShown = 0xBF7F40, kBigShown = 0x9F9FFE;
 constexpr uint32_t kHalfOverRoom = 0x308070;  // ws_b: 0x40C080 at alpha 128
-
-void Picture(FileSystem& fs, const std::string& path, int w, int h, uint32_t rgb, uint8_t alpha = 255,
-             bool gradient = false) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  CGfb img;
-  img.compressionFlag = 0;
-  ASSERT_TRUE(img.Create(w, h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.SetPixel(x, y, (uint32_t(alpha) << 24) | (gradient ? (x * 255 / (w - 1)) * 0x010101u : rgb));
-  ASSERT_EQ(img.Save(fs, path), 1);
-}
 
 const char* const kScene = R"(Title(){
   Clear(./gfb/bg/room.gfb, DRAW_NORMAL, 0);
@@ -62,14 +49,7 @@ class SceneFixture : public ::testing::Test {
     std::string scene;
     for (const char* c = sceneText; *c; ++c) scene += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
     WriteText(g + "/scr/main.sce", scene);
-    Picture(fs, g + "/gfb/bg/black.gfb", 800, 600, 0x000000);
-    Picture(fs, g + "/gfb/bg/white.gfb", 800, 600, 0xFFFFFF);
-    Picture(fs, g + "/gfb/bg/room.gfb", 800, 600, kRoom);
-    Picture(fs, g + "/gfb/ch/wm_a.gfb", 400, 600, kChar);
-    Picture(fs, g + "/gfb/ch/wl_a.gfb", 468, 702, kBig);
-    Picture(fs, g + "/gfb/ch/ws_b.gfb", 200, 300, 0x40C080, 128);
-    Picture(fs, g + "/gfb/rule/wipe.gfb", 800, 600, 0, 255, true);
-    for (int i = 1; i <= 3; ++i) Picture(fs, g + "/gfb/anim/f0" + std::to_string(i) + ".gfb", 50, 40, 0x400000 * i);
+    WriteScenePictures(fs, g, {.room = kRoom, .character = kChar, .big = kBig, .animStep = 0x400000});
     WriteText(dir_ / "input.txt", input);
     auto r = RunProgram({SceBinary(), "--headless", "--game", g, "--input", dir_ / "input.txt", "--until", "3000",
                          "--dump-vars", dir_ / "vars.txt", "--log", dir_ / "log.txt"});
@@ -77,26 +57,17 @@ class SceneFixture : public ::testing::Test {
     vars_ = ReadText(dir_ / "vars.txt");
   }
   // Pixel (x, y) of the screenshot named shot, 0x00RRGGBB.
-  uint32_t Shot(const std::string& shot, int x, int y) {
-    auto& pixels = shots_[shot];
-    if (pixels.empty()) {
-      int w = 0, h = 0;
-      EXPECT_TRUE(ReadPngRgb(dir_ / (shot + ".png"), pixels, w, h)) << shot;
-      EXPECT_EQ(w, 800);
-      if (pixels.empty()) return 0xDEADBEEF;
-    }
-    return pixels[size_t(y) * 800 + x] & 0xFFFFFF;
-  }
+  uint32_t Shot(const std::string& shot, int x, int y) { return shots_.Pixel(shot, x, y); }
   std::string Screenshots(std::initializer_list<std::pair<int, const char*>> at) {
     std::string s;
-    for (auto [ms, name] : at) s += "at " + std::to_string(ms) + " screenshot " + (dir_ / name) + ".png\n";
+    for (auto [ms, name] : at) s += shots_.At(ms, name);
     return s;
   }
   bool HasVar(const std::string& line) const { return vars_.find("\n" + line + "\n") != std::string::npos; }
 
   TempDir dir_{"scene"};
   std::string vars_;
-  std::map<std::string, std::vector<uint32_t>> shots_;
+  ::sce::test::Screenshots shots_{dir_.path().string()};
 };
 
 int Channel(uint32_t rgb, int shift) { return (rgb >> shift) & 0xFF; }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/image/Gfb.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Engine.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
@@ -25,23 +25,6 @@ class RecordingPlatform : public HeadlessPlatform {
   }
   std::vector<Rect> placements;
 };
-
-// A picture of one colour (0x00RRGGBB) and alpha; with gradient, the red
-// channel runs 0..255 from left to right instead (a rule image).
-inline void WritePicture(FileSystem& fs, const std::string& path, int w, int h, uint32_t rgb, uint8_t alpha = 255,
-                         bool gradient = false) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  CGfb img;
-  img.compressionFlag = 0;  // quick to write; reading is the same path after the header
-  ASSERT_TRUE(img.Create(w, h));
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint32_t c = gradient ? (x * 255 / (w - 1)) * 0x010101u : rgb;
-      img.SetPixel(x, y, (uint32_t(alpha) << 24) | c);
-    }
-  }
-  ASSERT_EQ(img.Save(fs, path), 1);
-}
 
 class DrawFixture : public ::testing::Test {
  protected:
@@ -61,16 +44,7 @@ class DrawFixture : public ::testing::Test {
     HeadlessOptions ho;
     ho.input = std::move(*script);
     platform_ = std::make_unique<RecordingPlatform>(std::move(ho));
-    FileSystem& fs = platform_->Files();
-    WritePicture(fs, "./gfb/bg/black.gfb", 800, 600, 0x000000);
-    WritePicture(fs, "./gfb/bg/white.gfb", 800, 600, 0xFFFFFF);
-    WritePicture(fs, "./gfb/bg/room.gfb", 800, 600, 0x204060);
-    WritePicture(fs, "./gfb/bg/sky.gfb", 800, 600, 0x6080C0);
-    WritePicture(fs, "./gfb/ch/wm_a.gfb", 400, 600, 0xC08040);
-    WritePicture(fs, "./gfb/ch/wl_a.gfb", 468, 702, 0xC08040);
-    WritePicture(fs, "./gfb/ch/ws_b.gfb", 200, 300, 0x40C080, 128);
-    WritePicture(fs, "./gfb/rule/wipe.gfb", 800, 600, 0, 255, true);
-    for (int i = 1; i <= 3; ++i) WritePicture(fs, "./gfb/anim/f0" + std::to_string(i) + ".gfb", 50, 40, 0x100000 * i);
+    WriteScenePictures(platform_->Files(), ".");
     ASSERT_TRUE(platform_->CreateMainWindow("draw"));
     EngineOptions eo;
     eo.headless = true;
@@ -105,7 +79,7 @@ class DrawFixture : public ::testing::Test {
     const char* v = engine_->GetSaveVar("$save_layer", id);
     return v ? v : "(none)";
   }
-  uint32_t Pixel(int x, int y) { return platform_->WindowPixels()[size_t(y) * 800 + x] & 0xFFFFFF; }
+  uint32_t Pixel(int x, int y) { return WindowPixel(*platform_, x, y); }
   CScreen& Screen() { return *engine_->gfx.screen; }
   std::vector<int> LayerIds() {
     std::vector<int> ids;
