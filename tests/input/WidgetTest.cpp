@@ -156,9 +156,11 @@ TEST(Button, NoClickIsNoClickEvenAcrossTheCorner) {
 TEST(ButtonDisable, VanishesWithoutPictureAndComesBackOnCommand8) {
   WidgetFixture f;
   auto* w = f.AddButton(7, kFirstLayer, kRect, 3);
+  f.screen.FindLayer(kFirstLayer)->ClearDirty();
   f.list.HandleAction({2, 7, CInputList::kCmdDisable, {}});
   EXPECT_EQ(w->state, 4);
   for (int k = 0; k < 3; ++k) EXPECT_FALSE(f.Visible(kFirstLayer + k));
+  EXPECT_EQ(f.screen.FindLayer(kFirstLayer)->Dirty(), kRect) << "nothing takes its place: its area is drawn again";
   f.Frame();
   EXPECT_EQ(f.Ran(), "L4");
   f.ClickFrame(110, 110);
