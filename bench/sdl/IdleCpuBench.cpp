@@ -1,11 +1,13 @@
 // CPU use of the real window while the game waits for the player (a blocking
 // Wait: the main loop has nothing to run), against a game that runs a
 // statement on every iteration, which is what the loop costs when it never
-// rests. The figure is the share of one core over the measured seconds.
+// rests; and a message waiting for a click in the message window. The figure
+// is the share of one core over the measured seconds.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 
+#include "message/MessageGameFiles.h"
 #include "support/XDesktop.h"
 
 namespace sce::xtest {
@@ -32,7 +34,9 @@ std::string SceBinary() {
   return std::string(dir ? dir : SCE_BUILD_DIR) + "/sce";
 }
 
-void MeasureGame(benchmark::State& state, const std::string& titleBody) {
+// titleBody: the script of a plain game; with a message window, the whole
+// main script of the message window's fixture game.
+void MeasureGame(benchmark::State& state, const std::string& titleBody, bool messageWindow = false) {
   if (FindProgram("Xvfb").empty() || FindProgram("openbox").empty()) {
     state.SkipWithError("Xvfb or openbox is not installed");
     return;
@@ -44,7 +48,7 @@ void MeasureGame(benchmark::State& state, const std::string& titleBody) {
     return;
   }
   test::TempDir dir("sdl_idle");
-  if (!WriteFixtureGame(dir, titleBody)) {
+  if (!(messageWindow ? test::WriteMessageGame(dir / "game", titleBody) : WriteFixtureGame(dir, titleBody))) {
     state.SkipWithError("cannot write the fixture game");
     return;
   }
@@ -72,8 +76,14 @@ void MeasureGame(benchmark::State& state, const std::string& titleBody) {
 
 void BM_WaitingGame(benchmark::State& state) { MeasureGame(state, "\tWait(600000, 1);\n"); }
 void BM_BusyGameReference(benchmark::State& state) { MeasureGame(state, "\twhile (1)\n\t{\n\t}\n"); }
+// A message revealed in its first second, then waiting for a click with the
+// click-wait mark animating.
+void BM_MessageClickWait(benchmark::State& state) {
+  MeasureGame(state, "Title(){\n  Print(ABCDEFGHIJKLMNOPQRST);\n  Print(END);\n}\n", true);
+}
 
 BENCHMARK(BM_WaitingGame)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_MessageClickWait)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_BusyGameReference)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

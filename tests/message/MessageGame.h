@@ -15,7 +15,6 @@
 
 namespace sce::test {
 
-
 // A picture of one colour and alpha, for the tests' own extra files.
 inline void Picture(FileSystem& fs, const std::string& path, int w, int h, uint32_t rgb, uint8_t alpha = 255) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -70,11 +70,12 @@ inline bool WriteMessageGame(const std::string& g, const std::string& mainUtf8, 
             WriteOpaquePicture(fs, g + "/gfb/system/name.gfb", 160, 30, 0x404040);
   for (int i = 1; i <= 4; ++i)
     ok = ok && WriteOpaquePicture(fs, g + "/gfb/system/txt_ani0" + std::to_string(i) + ".gfb", 20, 20,
-                            0x00FF00 + 0x300000 * uint32_t(i));
+                                  0x00FF00 + 0x300000 * uint32_t(i));
   for (int b = 1; b <= 3; ++b)
     for (int s = 1; s <= 3; ++s)
-      ok = ok && WriteOpaquePicture(fs, g + "/gfb/system/txt_bt0" + std::to_string(b) + "0" + std::to_string(s) + ".gfb",
-                              40, 30, 0x808080 + 0x100000 * uint32_t(s));
+      ok =
+          ok && WriteOpaquePicture(fs, g + "/gfb/system/txt_bt0" + std::to_string(b) + "0" + std::to_string(s) + ".gfb",
+                                   40, 30, 0x808080 + 0x100000 * uint32_t(s));
   return ok;
 }
 

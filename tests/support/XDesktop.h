@@ -167,4 +167,31 @@ inline std::string WaitForGameWindow() {
   return found->substr(0, found->find('\n'));
 }
 
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, top-down
+  uint32_t At(int x, int y) const { return rgb[size_t(y) * width + x]; }
+};
+
+// The window's content as the X server has it, through the screenshot tool.
+inline std::optional<Image> CaptureWindow(const std::string& window, const std::string& path) {
+  if (!Succeeds({"import", "-window", window, "-depth", "8", "ppm:" + path})) return std::nullopt;
+  std::string data = test::ReadText(path);
+  // Binary PPM: "P6", width, height, maximum value, one whitespace, pixels.
+  std::istringstream in(data);
+  std::string magic;
+  int maxValue = 0;
+  Image img;
+  in >> magic >> img.width >> img.height >> maxValue;
+  if (magic != "P6" || maxValue != 255 || img.width <= 0 || img.height <= 0) return std::nullopt;
+  size_t offset = size_t(in.tellg()) + 1;
+  if (data.size() < offset + size_t(img.width) * img.height * 3) return std::nullopt;
+  img.rgb.resize(size_t(img.width) * img.height);
+  for (size_t i = 0; i < img.rgb.size(); ++i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(data.data() + offset + i * 3);
+    img.rgb[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+  return img;
+}
+
 }  // namespace sce::xtest
