@@ -57,11 +57,12 @@ inline std::vector<PagePicture> MenuPagePictures() {
   return out;
 }
 
-// Writes the pictures (uncompressed: quick to write, read the same way).
-inline bool WriteMenuPagePictures(FileSystem& fs, const std::string& root = ".") {
+// Writes the pictures, by default uncompressed (quick to write, read the same
+// way); compressed as a game ships them for measuring.
+inline bool WriteMenuPagePictures(FileSystem& fs, const std::string& root = ".", bool compressed = false) {
   for (const PagePicture& p : MenuPagePictures()) {
     CGfb img;
-    img.compressionFlag = 0;
+    if (!compressed) img.compressionFlag = 0;
     if (!img.Create(p.w, p.h)) return false;
     for (int y = 0; y < p.h; ++y)
       for (int x = 0; x < p.w; ++x) img.SetPixel(x, y, 0xFF000000u | p.rgb);
