@@ -8,6 +8,7 @@
 #include "input/Input.h"
 #include "pages/PageFixture.h"
 #include "platform/Platform.h"
+#include "support/CallRecorder.h"
 
 namespace sce {
 namespace {
@@ -211,6 +212,23 @@ TEST_F(PageFramework, PictureSetWarningKeepsThePlayerOnTheConfiguration) {
   Settle();
   EXPECT_EQ(engine_->Page(), page::kGame);
   EXPECT_EQ(platform_->boxes.size(), 1u);
+}
+
+TEST_F(PageFramework, ConfirmedPictureSetChangeRewindsToTheSceneStart) {
+  Start("answer yes\n");
+  engine_->SetSysVar("$sys_simapan_on", "1");
+  engine_->SetSysVar("$sys_simapan", "0");
+  engine_->SetSysVar("$conf_back", "1");
+  EnterGame();
+  engine_->save.snapshot[0].Set("$save_scene", "x");
+  engine_->OnKeyDown(vk::kEscape);
+  Settle();
+  ClickAt(255, 417);
+  test::CallRecorder recorder(*engine_);
+  engine_->ReturnPage();
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ReturnPage()", "RewindToSceneStart(1)"}));
+  EXPECT_EQ(Sys("$sys_simaold"), "1");
+  EXPECT_EQ(Sys("$conf_back"), "0");
 }
 
 TEST_F(PageFramework, GameReentryCarriesOutTheMenuRequests) {
