@@ -5,11 +5,26 @@
 namespace sce::test {
 namespace {
 
-class PrintGame : public MessageGame {};
-
 // The text area of the first line and the click-wait mark.
 constexpr int kLineTop = kTextY, kLineBottom = kTextY + 30;
 constexpr int kTextRight = 690;  // left of the mark and the buttons
+
+class PrintGame : public MessageGame {
+ protected:
+  // The brightest pixel of the first text line: read text is drawn in
+  // $Print_prevcolor (red 255, green 255, blue 128), unread in white.
+  uint32_t Brightest(const std::string& shot) {
+    uint32_t best = 0;
+    int bestSum = -1;
+    for (int y = kLineTop; y < kLineBottom; ++y)
+      for (int x = kTextX; x < kTextRight; ++x) {
+        uint32_t p = Pixel(shot, x, y);
+        int sum = int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF);
+        if (sum > bestSum) bestSum = sum, best = p;
+      }
+    return best;
+  }
+};
 
 TEST_F(PrintGame, TextIsRevealedGlyphByGlyphAndAClickGoesOn) {
   WriteGame(
@@ -167,6 +182,91 @@ TEST_F(PrintGame, AMissingVoiceShowsTheTextAndWaitsForAClick) {
   EXPECT_EQ(Value(DumpFile("waiting"), "$sys_first"), "<none>");
   EXPECT_EQ(Value(DumpFile("after"), "$sys_first"), "1");
   EXPECT_EQ(LogLines("diag\tvoice"), 1) << log_;
+}
+
+const char* const kThreeMessages =
+    "Title(){\n"
+    "  SetPageConst(2);\n"
+    "  Print(ABCDEFGHIJ);\n"
+    "  SetSysParam($sys_after1, 1);\n"
+    "  Print(KLMNOPQRST);\n"
+    "  SetSysParam($sys_after2, 1);\n"
+    "  Print(UVWXYZ);\n"
+    "  SetSysParam($sys_after3, 1);\n"
+    "  while(1){ Wait(1000); }\n"
+    "}\n";
+
+TEST_F(PrintGame, SkipModePassesReadTextAndStopsAtUnreadText) {
+  WriteGame(kThreeMessages);
+  // First run: the first two messages are read, the third never shown.
+  Run(Shot(600, "unread") + "at 700 click 400 300\n" + Dump(1300, "first"), 1400, "first");
+  EXPECT_EQ(Value(DumpFile("first"), "$sys_after1"), "1");
+  EXPECT_EQ(Value(DumpFile("first"), "$sys_after2"), "<none>");
+  // Second run: skip mode (F3) at the first message passes both read ones at
+  // once and stops at the third, which is revealed and waits as usual.
+  Run(Shot(600, "read") + "at 700 key F3\n" + Dump(760, "skipping") + Shot(1200, "stopped") + Dump(1200, "stopped") +
+          "at 1300 click 400 300\n" + Dump(1400, "after"),
+      1500, "second");
+  const std::string skipping = DumpFile("skipping"), stopped = DumpFile("stopped");
+  EXPECT_EQ(Value(skipping, "$sys_after2"), "1");
+  EXPECT_EQ(Value(stopped, "$sys_after3"), "<none>");
+  EXPECT_EQ(Value(stopped, "$sys_skipmode"), "1");
+  EXPECT_EQ(Value(stopped, "$sys_skip"), "0");
+  EXPECT_EQ(Value(stopped, "$sys_curskip"), "0");
+  EXPECT_GT(TextPixels("stopped", kTextX, kLineTop, kTextRight, kLineBottom), 0);
+  EXPECT_EQ(Value(DumpFile("after"), "$sys_after3"), "1");
+  // Read text has its own colour.
+  const uint32_t unread = Brightest("unread"), read = Brightest("read");
+  EXPECT_GT(unread & 0xFF, 0xE0u) << std::hex << unread;
+  EXPECT_GT(read >> 16 & 0xFF, 0xE0u) << std::hex << read;
+  EXPECT_LT(read & 0xFF, 0xA0u) << std::hex << read;
+}
+
+TEST_F(PrintGame, HidingTheWindowFreezesTheRevealAndShowingContinues) {
+  WriteGame(
+      "Title(){\n"
+      "  SetPageConst(2);\n"
+      "  Print(ABCDEFGHIJKLMNOPQRST);\n"
+      "  SetSysParam($sys_after1, 1);\n"
+      "  while(1){ Wait(1000); }\n"
+      "}\n");
+  // Twenty glyphs at 40 ms. Space hides the window at 200 ms; a click shows
+  // it again at 700 ms (and only shows it).
+  Run(Shot(190, "before") + "at 200 key SPACE\n" + Shot(400, "hidden") + "at 700 click 400 300\n" + Shot(705, "shown") +
+          Shot(1600, "complete") + Dump(1600, "complete"),
+      1700);
+  EXPECT_EQ(Pixel("hidden", 400, 520), 0u);  // the black background where the window was
+  EXPECT_EQ(Pixel("hidden", 760, 510), 0u);  // the buttons go with it
+  const int before = TextPixels("before", kTextX, kLineTop, kTextRight, kLineBottom);
+  const int shown = TextPixels("shown", kTextX, kLineTop, kTextRight, kLineBottom);
+  const int complete = TextPixels("complete", kTextX, kLineTop, kTextRight, kLineBottom);
+  EXPECT_GT(before, 0);
+  EXPECT_LE(before, shown);
+  EXPECT_LT(shown, complete * 2 / 5);  // half a second of hiding revealed nothing
+  EXPECT_EQ(Value(DumpFile("complete"), "$sys_after1"), "<none>");
+  EXPECT_EQ(Value(DumpFile("complete"), "$save_text"), "1");
+}
+
+TEST_F(PrintGame, RightClickEndsAutoModeAndTheWheelGoesOn) {
+  WriteGame(
+      "Title(){\n"
+      "  SetPageConst(2);\n"
+      "  Print(ABCDE);\n"
+      "  SetSysParam($sys_after1, 1);\n"
+      "  Print(FGHIJ);\n"
+      "  SetSysParam($sys_after2, 1);\n"
+      "  while(1){ Wait(1000); }\n"
+      "}\n");
+  // The window's auto button switches auto mode on; the right click ends it
+  // before the first message's 500 ms; the wheel towards the player is a click.
+  Run("at 50 move 760 540\nat 100 click 760 540\nat 120 move 400 300\n" + Dump(150, "auto") + Shot(150, "auto") +
+          "at 300 rclick\n" + Shot(350, "manual") + Dump(2000, "manual") + "at 2100 wheel -1\n" + Dump(2200, "wheel"),
+      2300);
+  EXPECT_EQ(Value(DumpFile("auto"), "$sys_auto"), "1");
+  EXPECT_NE(Pixel("auto", 760, 540), Pixel("manual", 760, 540));  // pressed, then back to normal
+  EXPECT_EQ(Value(DumpFile("manual"), "$sys_auto"), "0");
+  EXPECT_EQ(Value(DumpFile("manual"), "$sys_after1"), "<none>");
+  EXPECT_EQ(Value(DumpFile("wheel"), "$sys_after1"), "1");
 }
 
 }  // namespace
