@@ -2,6 +2,7 @@
 // the screen, a scroll bar with four buttons when they do not fit, and a
 // clickable button over each voiced message that replays its voice.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -156,12 +157,21 @@ void CEngine::DrawBackText(int, int newTop, int rowCount) {
   if (!text.SetFont(kFontHeight, 0, Utf8ToSjis("ＭＳ ゴシック"))) return;
   const BacklogStore& store = msg.backlog.store;
   const int count = std::clamp(rowCount, 0, kVisibleRows);
+  // The row of the store shown at area row r; -1 (none) outside the store,
+  // also for a script's top far out of range.
+  auto rowAt = [newTop](int r) {
+    int64_t row = int64_t(newTop) + r;
+    return row < 0 || row > INT32_MAX ? -1 : static_cast<int>(row);
+  };
   int nextButton = 0;
   int r = 0;
   while (r < count) {
     int offset = 0;
-    int entry = store.EntryOfRow(newTop + r, &offset);
-    if (entry < 0) break;
+    int entry = store.EntryOfRow(rowAt(r), &offset);
+    if (entry < 0) {
+      ++r;
+      continue;
+    }
     const BacklogStore::Entry& e = store.At(entry);
     if (offset >= e.lines) {  // the separator row
       ++r;
@@ -173,7 +183,7 @@ void CEngine::DrawBackText(int, int newTop, int rowCount) {
     for (; r < count && offset < e.lines; ++r, ++offset) {
       std::string line, voice;
       bool hasVoice = false;
-      store.Line(newTop + r, line, voice, hasVoice);
+      store.Line(rowAt(r), line, voice, hasVoice);
       lines.push_back(std::move(line));
     }
     if (e.voice.empty() || nextButton >= kVoiceButtons) {

@@ -111,6 +111,13 @@ TEST_F(BacklogPage, ManyRowsScrollWithTheBarAndItsButtons) {
   for (int i = 0; i < 4; ++i) e.BacklogScroll(+1);
   RunFor(10);
   EXPECT_EQ(Top(), 37);
+
+  // A script's rows before and after the store: the rows that exist are drawn.
+  Run("DrawBackText(0,-2,19)");
+  EXPECT_EQ(Widget(110)->state, widget::kNormal) << "entry 0 (voiced) on area row 2";
+  EXPECT_EQ(Screen().FindLayer(1520)->Placement().top, 18 + 24 * 2);
+  Run("DrawBackText(0,2147483647,19)");
+  EXPECT_EQ(Widget(110)->state, widget::kDisabled);
 }
 
 // What printing hands the backlog: a joined chain is one entry, a ruby leaves

@@ -84,6 +84,18 @@ TEST_F(Choices, SelectThirdChoiceAndTheLimits) {
   EXPECT_NE(boxes_.boxes[1].find("11"), std::string::npos);
   EXPECT_EQ(WidgetIds(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(engine_->WaitStatus(), wait::kNone);
+  // Sizes a layout cannot use, however large.
+  for (const char* size : {"0", "-2147483648", "2147483647"}) {
+    engine_->SetSysString("$select_height", size);
+    Run("$ans = Select(a, b)");
+    EXPECT_NE(boxes_.boxes.back().find("選択肢の大きさが不正です"), std::string::npos) << size;
+  }
+  engine_->SetSysString("$select_height", "40");
+  engine_->SetSysString("$select_width", "2147483647");
+  Run("$ans = Select(a, b)");
+  EXPECT_EQ(boxes_.boxes.size(), 6u);
+  engine_->SetSysString("$select_width", "500");
+  EXPECT_EQ(WidgetIds(), (std::vector<int>{0, 1, 2}));
   Run("$ans = Select(1,2,3,4,5,6,7,8,9,10)");  // ten rows still fit
   EXPECT_EQ(engine_->input.list.Count(), 13);
 }
