@@ -32,11 +32,6 @@ void ShowText(CEngine& e, const CommandArgs& args) {
 
 void ClearText(CEngine& e, const CommandArgs&) { e.ClearText(); }
 
-// ShowLayer(id, visible): the click-wait mark is shown by this command at the end of a reveal.
-void ShowLayer(CEngine& e, const CommandArgs& args) {
-  if (e.gfx.screen) e.gfx.screen->ShowLayer(args.Int(0), args.Int(1));
-}
-
 void SetSkip(CEngine& e, const CommandArgs& args) { e.SetSkip(args.Int(0)); }
 void SetAuto(CEngine& e, const CommandArgs& args) { e.SetAuto(args.Int(0)); }
 
@@ -46,7 +41,6 @@ void RegisterMessageCommands(CommandTable& table) {
   table.SetPrintHandler(Print);
   table.Register("ShowText", ShowText);
   table.Register("ClearText", ClearText);
-  table.Register("ShowLayer", ShowLayer);
   table.Register("SetSkip", SetSkip);
   table.Register("SetAuto", SetAuto);
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "script/draw/DrawFixture.h"
 #include "input/InputButton.h"
 #include "platform/TextCodec.h"
+#include "script/draw/DrawFixture.h"
 
 namespace sce::test {
 

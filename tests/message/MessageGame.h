@@ -98,16 +98,19 @@ class MessageGame : public ::testing::Test {
     return n;
   }
   // The rows of the rectangle that hold text pixels: first and last, -1 without.
-  std::pair<int, int> TextRows(const std::string& shot, int left, int top, int right, int bottom) {
+  struct Rows {
     int first = -1, last = -1;
+  };
+  Rows TextRows(const std::string& shot, int left, int top, int right, int bottom) {
+    Rows r;
     for (int y = top; y < bottom; ++y)
       for (int x = left; x < right; ++x)
         if (Pixel(shot, x, y) != kFrameShown) {
-          if (first < 0) first = y;
-          last = y;
+          if (r.first < 0) r.first = y;
+          r.last = y;
           break;
         }
-    return {first, last};
+    return r;
   }
   // Whether the mix written by Run has sound between the two times (16-bit
   // stereo at 44100 Hz after a 44-byte header).

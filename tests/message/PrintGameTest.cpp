@@ -269,5 +269,50 @@ TEST_F(PrintGame, RightClickEndsAutoModeAndTheWheelGoesOn) {
   EXPECT_EQ(Value(DumpFile("wheel"), "$sys_after1"), "1");
 }
 
+TEST_F(PrintGame, SizesAndARubyMoveTheirLines) {
+  // The same two lines plain, with a ruby on the first, and at 200 percent.
+  WriteGame(
+      "Title(){\n"
+      "  Print(HHHH/nHHHH);\n"
+      "  Print(/rHH:hh/rHH/nHHHH);\n"
+      "  Print(/%200HHHH/nHHHH);\n"
+      "  Print(/%100HHHH);\n"
+      "  while(1){ Wait(1000); }\n"
+      "}\n");
+  std::string in;
+  for (int k = 0; k < 4; ++k)
+    in += Shot(500 + 600 * k, "s" + std::to_string(k)) + "at " + std::to_string(600 + 600 * k) + " click 400 300\n";
+  Run(in, 2800);
+  auto rows = [&](int k, int top, int bottom) { return TextRows("s" + std::to_string(k), kTextX, top, 300, bottom); };
+  const auto plain1 = rows(0, kFrameTop, 496), plain2 = rows(0, 496, 600);
+  ASSERT_GT(plain1.first, 0);
+  ASSERT_GT(plain2.first, plain1.last);
+  // The ruby: its reading above, the base 6 lower, the next line 6 lower too.
+  const auto ruby2 = rows(1, 496 + 6, 600);
+  EXPECT_EQ(rows(1, kFrameTop, 470).first > 0, true);
+  EXPECT_EQ(TextRows("s1", 70, kFrameTop, 300, 496 + 6).first, plain1.first + 6);  // the "HH" after the ruby
+  EXPECT_EQ(ruby2.first, plain2.first + 6);
+  // 200 percent of 24 is 47: the capitals nearly twice as tall, and the next
+  // line (in the same size: a line break keeps it) 47 + 4 below the first.
+  const auto big1 = rows(2, kFrameTop, 515);
+  EXPECT_GE(big1.last - big1.first + 1, 2 * (plain1.last - plain1.first + 1) - 2);
+  EXPECT_EQ(rows(2, 515, 600).first, big1.first + 51);
+  // 100 percent is 23 pixels, a little smaller than the 24 of the base size.
+  const auto small = rows(3, kFrameTop, 496);
+  EXPECT_LE(small.last - small.first, plain1.last - plain1.first);
+}
+
+TEST_F(PrintGame, AFlashThroughWhiteClearsTheMessage) {
+  WriteGame(
+      "Title(){\n"
+      "  Print(ABCDE);\n"
+      "  Flash(100, 0xFFFFFF);\n"
+      "  while(1){ Wait(1000); }\n"
+      "}\n");
+  Run(Shot(400, "text") + "at 500 click 400 300\n" + Shot(900, "cleared"), 1000);
+  EXPECT_GT(TextPixels("text", kTextX, kLineTop, kTextRight, kLineBottom), 0);
+  EXPECT_EQ(TextPixels("cleared", kTextX, kLineTop, kTextRight, kLineBottom), 0);
+}
+
 }  // namespace
 }  // namespace sce::test

@@ -164,6 +164,12 @@ void Restart(CEngine& e, const CommandArgs&) {
   }
 }
 
+// ShowLayer(id, visible): a layer shown or hidden as it is (the message
+// window shows its click-wait mark this way once a text is complete).
+void ShowLayer(CEngine& e, const CommandArgs& args) {
+  if (e.gfx.screen) e.gfx.screen->ShowLayer(args.Int(0), args.Int(1));
+}
+
 void LayerAction(CEngine& e, const CommandArgs& args) {
   e.LayerAction(args.Int(0), args.Str(1), args.Int(2), args.Int(3), args.Int(4), args.Int(5));
 }
@@ -179,6 +185,7 @@ void RegisterDrawCommands(CommandTable& table) {
   table.Register("Flash", Flash);
   table.Register("Shake", Shake);
   table.Register("Restart", Restart);
+  table.Register("ShowLayer", ShowLayer);
   table.Register("LayerAction", LayerAction);
 }
 
