@@ -5,6 +5,7 @@
 #include "message/MessageCommands.h"
 #include "message/ChoiceCommands.h"
 #include "pages/PageCommands.h"
+#include "save/SaveCommands.h"
 #include "script/CommandTable.h"
 #include "script/ScriptCommands.h"
 #include "script/draw/DrawCommands.h"
@@ -22,6 +23,7 @@ void RegisterAllCommands(CommandTable& table) {
   RegisterMessageCommands(table);
   RegisterChoiceCommands(table);
   RegisterPageCommands(table);
+  RegisterSaveCommands(table);
 }
 
 }  // namespace sce

@@ -269,11 +269,30 @@ class CEngine {
   void UnHook();  // every widget above id 2 with its layers
 
   // ===== save (src/save) =====
-  void QuickSave();  // seam
-  void QuickLoad();  // seam
-  bool SceneSnapshotExists();  // the scene-start snapshot holds variables
-  void DropSceneSnapshot();    // EndBlockHead
-  void RewindToSceneStart(int mode);  // seam: back to the snapshot with picture set `mode`
+  // Save files: "./dat_c/sav%02d.dat" slots and the quick save "./dat/saveq.dat".
+  // Records $save_script, $save_nest and $save_time, then writes the file
+  // whole or not at all; false (after a box telling the player) when it could
+  // not be written, the old file then kept. A null thumbnail is saved black.
+  bool WriteSaveFile(const std::string& path, const CBmp* thumbnail);
+  // Replaces both scope arrays; 0 (nothing changed) when the file cannot be
+  // read, is not a save or is damaged, else 1.
+  int ReadSaveFile(const std::string& path);
+  bool ReadSaveInfo(const std::string& path, std::string& gametime, std::string& time, std::string& scene,
+                    int& simapan);
+  std::unique_ptr<CBmp> ReadThumbnail(const std::string& path);  // null when missing or not a save
+  void RecordPosition();  // $save_script, $save_nest, $save_time
+  void RestoreState();    // rebuilds the running game from the variables
+  void FinishPending();   // ends a waiting message or choice at once
+  // Loads a slot or the quick save: page, backlog, variables, the joined
+  // message, the transition. False (the game unchanged) when it does not read.
+  bool LoadGame(const std::string& path);
+  void QuickSave();
+  void QuickLoad();
+  void LoadNamedSave();  // the Load command: $sys_loadname, no page switch
+  void SetBlockHead();           // the scene-start snapshot
+  bool SceneSnapshotExists();    // the scene-start snapshot holds variables
+  void DropSceneSnapshot();      // EndBlockHead
+  void RewindToSceneStart(int mode);  // back to the snapshot with $local_simapan := mode
 
   // ===== pages (src/pages) =====
   // Switches to a page; with push the page left stays on the stack to return to.

@@ -11,6 +11,18 @@
 namespace sce {
 namespace {
 
+// The quick save writes its file into the game directory: each test gets its own.
+class PlayerControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(old_); }
+  test::TempDir dir_{"controls"};
+  std::filesystem::path old_;
+};
+
 class CountingPlatform : public HeadlessPlatform {
  public:
   CountingPlatform() : HeadlessPlatform(HeadlessOptions{}) {}
@@ -34,7 +46,7 @@ struct Case {
   const char* question;  // caption of the box asked, or ""
 };
 
-TEST(PlayerControls, KeysFollowTheTable) {
+TEST_F(PlayerControls, KeysFollowTheTable) {
   const Case cases[] = {
       {"Escape in game opens the configuration", page::kGame, 1, 0, "0", vk::kEscape, "$sys_savepage", "3", ""},
       {"Escape without a waiting message", page::kGame, 0, 0, "0", vk::kEscape, "$sys_savepage", "", ""},
@@ -73,7 +85,7 @@ TEST(PlayerControls, KeysFollowTheTable) {
   }
 }
 
-TEST(PlayerControls, F3StopsSkippingAndF4SwitchesBack) {
+TEST_F(PlayerControls, F3StopsSkippingAndF4SwitchesBack) {
   CountingPlatform platform;
   platform.CreateMainWindow("sce");
   CEngine engine(platform, EngineOptions{});
@@ -88,7 +100,7 @@ TEST(PlayerControls, F3StopsSkippingAndF4SwitchesBack) {
   EXPECT_EQ(engine.GetSysVar("$sys_crt"), "0");
 }
 
-TEST(PlayerControls, RightClickDuringSkipOnlyStopsSkipping) {
+TEST_F(PlayerControls, RightClickDuringSkipOnlyStopsSkipping) {
   CountingPlatform platform;
   platform.CreateMainWindow("sce");
   CEngine engine(platform, EngineOptions{});
@@ -102,7 +114,7 @@ TEST(PlayerControls, RightClickDuringSkipOnlyStopsSkipping) {
 }
 
 // Which page, message and save operations each key or button calls.
-TEST(PlayerControls, KeysAndButtonsCallTheOperationsOfTheirPages) {
+TEST_F(PlayerControls, KeysAndButtonsCallTheOperationsOfTheirPages) {
   constexpr int kRight = -1, kLeft = -2;  // the mouse buttons in the event column
   struct CallCase {
     const char* what;
@@ -159,6 +171,7 @@ TEST(PlayerControls, KeysAndButtonsCallTheOperationsOfTheirPages) {
       {"left click in game", page::kGame, 1, 0, {}, kLeft, false, {}},
   };
   for (const CallCase& c : cases) {
+    std::filesystem::remove_all("dat");  // a quick save of an earlier case is not there to load
     CountingPlatform platform;
     platform.CreateMainWindow("sce");
     platform.answer = c.answer;
@@ -178,7 +191,7 @@ TEST(PlayerControls, KeysAndButtonsCallTheOperationsOfTheirPages) {
   }
 }
 
-TEST(PlayerControls, ALeftClickBringsBackAWindowThePlayerHid) {
+TEST_F(PlayerControls, ALeftClickBringsBackAWindowThePlayerHid) {
   CountingPlatform platform;
   platform.CreateMainWindow("sce");
   CEngine engine(platform, EngineOptions{});
@@ -197,7 +210,7 @@ TEST(PlayerControls, ALeftClickBringsBackAWindowThePlayerHid) {
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ShowWindowByPlayer()", "ShowWindowByPlayer()"}));
 }
 
-TEST(PlayerControls, ClosingAnsweredNoKeepsRunningAndYesLeavesInOrder) {
+TEST_F(PlayerControls, ClosingAnsweredNoKeepsRunningAndYesLeavesInOrder) {
   // The orderly end writes the game's data files: into a directory of its own.
   test::TempDir dir("close");
   auto previous = std::filesystem::current_path();

@@ -60,6 +60,9 @@ class CTimer {
   void AddAction(int kind, int target, int code) { actions_.push_back(CAction{kind, target, code, {}}); }
   void AddCommand(std::string line) { actions_.push_back(CAction::ScriptLine(std::move(line))); }
   const CAction* ActionAt(int index) const;
+  void RemoveActionAt(int index) {
+    if (index >= 0 && index < ActionCount()) actions_.erase(actions_.begin() + index);
+  }
   int ActionCount() const { return static_cast<int>(actions_.size()); }
 
   int Id() const { return id_; }
