@@ -3,7 +3,7 @@
 // scene-start snapshot.
 #include <gtest/gtest.h>
 
-#include "draw/DrawFixture.h"
+#include "script/draw/DrawFixture.h"
 #include "graphics/surface/Bmp.h"
 #include "save/SaveFormat.h"
 #include "save/SavePaths.h"
