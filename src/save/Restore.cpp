@@ -152,12 +152,17 @@ void CEngine::RestoreState() {
   JumpTo(GetScopeVar(0, "$save_script"));
 }
 
+void CEngine::SwitchToGamePage() {
+  pages.ClearStack();
+  SetPage(page::kGame, false);
+}
+
 bool CEngine::LoadGame(const std::string& path) {
   // Nothing changes unless the file reads: a damaged save leaves the game as it is.
   if (!platform.Files().IsFile(path)) return false;
   UnHook();
   InputClick(0, 0);
-  ScriptRunText("SetPageConst(2)");
+  SwitchToGamePage();
   ClearBacklog();
   if (!ReadSaveFile(path)) return false;
   msg.joinFlag = 0;
@@ -189,6 +194,7 @@ void CEngine::QuickLoad() {
   FinishPending();
   UnHook();
   LoadGame(kQuickSavePath);
+  if (Page() == page::kGame) ApplyModeImages();
 }
 
 void CEngine::LoadNamedSave() {
@@ -224,7 +230,7 @@ void CEngine::RewindToSceneStart(int mode) {
   if (GetScopeVar(0, "$call_system") == "1")
     ReturnPage();
   else
-    ScriptRunText("SetPageConst(2)");
+    SwitchToGamePage();
   ClearBacklog();
   ShowMessageWindow(1, 0);
   ClearText();

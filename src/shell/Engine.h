@@ -286,6 +286,7 @@ class CEngine {
   // Loads a slot or the quick save: page, backlog, variables, the joined
   // message, the transition. False (the game unchanged) when it does not read.
   bool LoadGame(const std::string& path);
+  void SwitchToGamePage();  // SetPageConst(2): the game page with an empty page stack
   void QuickSave();
   void QuickLoad();
   void LoadNamedSave();  // the Load command: $sys_loadname, no page switch

@@ -226,7 +226,8 @@ TEST_F(PageFramework, ConfirmedPictureSetChangeRewindsToTheSceneStart) {
   ClickAt(255, 417);
   test::CallRecorder recorder(*engine_);
   engine_->ReturnPage();
-  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ReturnPage()", "RewindToSceneStart(1)"}));
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ReturnPage()", "RewindToSceneStart(1)", "SetPage(2,0)",
+                                                      "ClearBacklog()", "SetSkip(0)", "SetAuto(0)"}));
   EXPECT_EQ(Sys("$sys_simaold"), "1");
   EXPECT_EQ(Sys("$conf_back"), "0");
 }
