@@ -55,8 +55,9 @@ void AddGroup(CEngine& e, const Group& g, int& id) {
     const Option& o = g.buttons[i];
     PageButton b{0, kFirstOptionLayer + 3 * (id - kFirstOptionId), id, System(o.image), o.x, o.y, DRAW_NORMAL, false};
     std::vector<std::string> lines{o.line};
-    if (g.buttons.size() > 2) lines.push_back("SetBtnStatus(0," + std::to_string(id) + "," + std::to_string(first) +
-                                              "," + std::to_string(end) + ")");
+    if (g.buttons.size() > 2)
+      lines.push_back("SetBtnStatus(0," + std::to_string(id) + "," + std::to_string(first) + "," + std::to_string(end) +
+                      ")");
     CInput* w = AddPageButton(e, b, lines);
     // In a pair the radio reset is a widget command to the neighbour.
     if (w && g.buttons.size() == 2) w->AddAction(2, 2, id == first ? first + 1 : first, 8);
@@ -87,7 +88,9 @@ void CEngine::BuildConfigPage() {
     if (fromGame) SetSysVar("$sys_savepage", "3");
   }
 
-  auto param = [](const char* name, int v) { return std::string("SetSysParam(") + name + "," + std::to_string(v) + ")"; };
+  auto param = [](const char* name, int v) {
+    return std::string("SetSysParam(") + name + "," + std::to_string(v) + ")";
+  };
   int crt = GetSysInt("$sys_crt");
   std::vector<Group> groups = {
       {{{"con_05", 200, 183, "SetCRT(0)"}, {"con_06", 285, 183, "SetCRT(1)"}}, crt == 1 ? 1 : 0},
@@ -127,8 +130,10 @@ void CEngine::BuildConfigPage() {
     for (int g = 0; g < 5; ++g, ++picture) {
       int wid = first + g;
       std::string self = std::to_string(wid), range = std::to_string(first) + "," + std::to_string(first + 5);
-      PageButton b{0, kFirstOptionLayer + 3 * (wid - kFirstOptionId), wid, System(Format("con_%d", picture)),
-                   kColumnX[g], kRowY[row], DRAW_NORMAL, false};
+      PageButton b{0,           kFirstOptionLayer + 3 * (wid - kFirstOptionId),
+                   wid,         System(Format("con_%d", picture)),
+                   kColumnX[g], kRowY[row],
+                   DRAW_NORMAL, false};
       CInput* w = AddPageButton(*this, b,
                                 {param(kSwitch[row], g == 0 ? 0 : 1),
                                  std::string("ChangeSoundVol(") + kVolume[row] + "," + std::to_string(2500 * g) + ")",
@@ -147,8 +152,7 @@ void CEngine::BuildConfigPage() {
                   {"SetSysParam($conf_text,1)", "ReturnPage()"});
   }
   // The font dialog is modal and the page stays: its button springs back.
-  AddPageButton(*this, {0, 1706, 172, System("con_72"), 376, 496, DRAW_NORMAL, true},
-                {"FontChangeDialog()"});
+  AddPageButton(*this, {0, 1706, 172, System("con_72"), 376, 496, DRAW_NORMAL, true}, {"FontChangeDialog()"});
   AddPageButton(*this, {0, 1709, 173, System("con_73"), 504, 496, DRAW_NORMAL, false}, {"SetPage(11,0)"});
   AddPageButton(*this, {0, 1712, 174, System("con_74"), 376, 552, DRAW_NORMAL, true}, {"ReturnPage()"});
   AddPageButton(*this, {0, 1715, 175, System("con_75"), 512, 552, DRAW_NORMAL, false}, {"IsTitleReturn(175)"});

@@ -13,9 +13,7 @@ namespace {
 
 constexpr int kCalendarLayer = 1025;
 
-bool EndsWithGfb(const std::string& name) {
-  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".gfb") == 0;
-}
+bool EndsWithGfb(const std::string& name) { return name.size() >= 4 && name.compare(name.size() - 4, 4, ".gfb") == 0; }
 
 // The name in the form the picture set asks for; empty when it already has it.
 std::string OtherForm(const std::string& name, bool alternative) {

@@ -1,8 +1,8 @@
 #pragma once
 // The buttons menu pages are made of: a picture button from the engine's
 // factory that holds the script while the page is shown, with its click lines.
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace sce {
 

@@ -42,7 +42,7 @@ TEST_F(PageFramework, TitleOpensTheReducedConfigurationAndComesBack) {
   Run("SetPage(1,0)");
   EXPECT_EQ(engine_->Page(), page::kTitle);
   EXPECT_EQ(PageWidgets(), Range(100, 104));
-  EXPECT_EQ(Pixel(10, 10), 0x203040u);                     // the base picture of the first set
+  EXPECT_EQ(Pixel(10, 10), 0x203040u);                    // the base picture of the first set
   EXPECT_TRUE(Near(Pixel(80, 435), ButtonColour(1, 0)));  // the new-game button
   EXPECT_EQ(engine_->gfx.screen->StartIndex(), engine_->gfx.screen->IndexOf(1500));
   std::string before = Sys("$sys_savepage");
@@ -131,14 +131,14 @@ TEST_F(PageFramework, EveryConfigurationControlSetsItsVariable) {
   engine_->OnKeyDown(vk::kEscape);
   Settle();
   const ControlCase cases[] = {
-      {285, 185, "$sys_crt", "1", 103},          {205, 185, "$sys_crt", "0", 102},
-      {300, 217, "$Print_wait", "15", 106},      {360, 217, "$Print_wait", "0", 107},
-      {200, 217, "$Print_wait", "60", 104},      {296, 248, "$sys_dispeff", "0", 109},
-      {255, 248, "$sys_dispeff", "1", 108},      {330, 321, "$sys_autospeed", "100", 114},
-      {280, 321, "$sys_autospeed", "500", 113},  {296, 353, "$sys_skipmode", "0", 116},
-      {255, 353, "$sys_skipmode", "1", 115},     {255, 417, "$sys_simapan", "1", 117},
-      {605, 170, "$sys_bgmvol", "0", 119},       {672, 170, "$sys_bgmvol", "10000", 123},
-      {640, 202, "$sys_effvol", "5000", 126},    {655, 330, "$sys_voice3", "7500", 142},
+      {285, 185, "$sys_crt", "1", 103},         {205, 185, "$sys_crt", "0", 102},
+      {300, 217, "$Print_wait", "15", 106},     {360, 217, "$Print_wait", "0", 107},
+      {200, 217, "$Print_wait", "60", 104},     {296, 248, "$sys_dispeff", "0", 109},
+      {255, 248, "$sys_dispeff", "1", 108},     {330, 321, "$sys_autospeed", "100", 114},
+      {280, 321, "$sys_autospeed", "500", 113}, {296, 353, "$sys_skipmode", "0", 116},
+      {255, 353, "$sys_skipmode", "1", 115},    {255, 417, "$sys_simapan", "1", 117},
+      {605, 170, "$sys_bgmvol", "0", 119},      {672, 170, "$sys_bgmvol", "10000", 123},
+      {640, 202, "$sys_effvol", "5000", 126},   {655, 330, "$sys_voice3", "7500", 142},
   };
   for (const ControlCase& c : cases) {
     ClickAt(c.x, c.y);
@@ -289,7 +289,7 @@ TEST_F(PageFramework, ConfirmationsPutTheirButtonBackOnNo) {
   EnterGame();
   engine_->OnKeyDown(vk::kEscape);
   Settle();
-  ClickAt(515, 555);  // back to the title?
+  ClickAt(515, 555);                      // back to the title?
   EXPECT_EQ(State(175), widget::kHover);  // no longer pressed; the pointer is still on it
   EXPECT_FALSE(engine_->GameEnded());
   ClickAt(650, 555);  // quit?

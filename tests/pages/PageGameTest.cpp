@@ -53,7 +53,7 @@ TEST_F(PageGame, TitleGameConfigurationSystemMenuBacklogAndBack) {
   std::string in = Shot(700, "title") + Dump(700, "title");
   in += Click(800, 100, 450);  // new game
   in += Shot(2000, "game") + At(2100, "key ESCAPE") + Shot(2400, "config") + Dump(2400, "config");
-  in += Click(2500, 510, 500) + Shot(2700, "menu") + Dump(2700, "menu");    // the system menu
+  in += Click(2500, 510, 500) + Shot(2700, "menu") + Dump(2700, "menu");       // the system menu
   in += Click(2800, 60, 500) + Shot(3000, "backlog") + Dump(3000, "backlog");  // back, with the backlog
   in += At(3100, "rclick") + Shot(3300, "back") + Dump(3300, "back");
   in += At(3400, "rclick") + Shot(3600, "menu2") + Dump(3600, "menu2");  // the menu opens where it was left
@@ -92,14 +92,14 @@ TEST_F(PageGame, TitleGameConfigurationSystemMenuBacklogAndBack) {
 TEST_F(PageGame, ConfigurationSettingsTakeEffectAndSurviveARestart) {
   WriteMenuGame();
   std::string in = Click(800, 100, 450) + At(2000, "key ESCAPE");
-  in += Click(2200, 360, 217);   // text speed: at once
-  in += Click(2300, 296, 248);   // screen effects off
-  in += Click(2400, 640, 170);   // music at half
-  in += Click(2500, 285, 185);   // full screen
-  in += Click(2600, 605, 170);   // music off
+  in += Click(2200, 360, 217);                      // text speed: at once
+  in += Click(2300, 296, 248);                      // screen effects off
+  in += Click(2400, 640, 170);                      // music at half
+  in += Click(2500, 285, 185);                      // full screen
+  in += Click(2600, 605, 170);                      // music off
   in += Dump(2650, "off") + Click(3000, 672, 170);  // music on at full
-  in += Click(3100, 380, 560);   // back to the game
-  in += Click(3300, 400, 300);   // the next message
+  in += Click(3100, 380, 560);                      // back to the game
+  in += Click(3300, 400, 300);                      // the next message
   in += Shot(3330, "next") + Shot(3600, "later") + Dump(3600, "ingame");
   Run(in, 3800, "first", true);
 
@@ -115,7 +115,8 @@ TEST_F(PageGame, ConfigurationSettingsTakeEffectAndSurviveARestart) {
   EXPECT_EQ(Value(game, "$sys_dispeff"), "0");
   EXPECT_EQ(Value(game, "$sys_crt"), "1");
   // The next message is shown whole at once.
-  int next = TextPixels("next", kTextX, kTextY, 400, kTextY + 30), later = TextPixels("later", kTextX, kTextY, 400, kTextY + 30);
+  int next = TextPixels("next", kTextX, kTextY, 400, kTextY + 30),
+      later = TextPixels("later", kTextX, kTextY, 400, kTextY + 30);
   EXPECT_GT(later, 0);
   EXPECT_EQ(next, later);
 

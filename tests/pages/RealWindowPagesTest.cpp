@@ -88,7 +88,8 @@ TEST(RealWindowPages, EscapeOpensTheMenuAClickChangesASettingAndClosingAsksOnEve
       int n = 0;
       for (size_t at = 0; (at = text.find(answer, at)) != std::string::npos; at += answer.size()) ++n;
       return n == asked;
-    })) << "the quit question on the " << page << " was not answered No";
+    })) << "the quit question on the "
+        << page << " was not answered No";
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(Running(sce)) << "answering No on the " << page << " must keep the game running";
   };
@@ -102,7 +103,7 @@ TEST(RealWindowPages, EscapeOpensTheMenuAClickChangesASettingAndClosingAsksOnEve
   ASSERT_TRUE(Succeeds({"xdotool", "key", "--window", window, "Escape"}));
   ASSERT_TRUE(shows(10, 10, 0x304020)) << "Escape did not open the configuration page";
   EXPECT_TRUE(shows(210, 220, test::ButtonColour(7, 2)));  // the text speed of the game, pressed
-  click(365, 220);  // the fastest text speed
+  click(365, 220);                                         // the fastest text speed
   EXPECT_TRUE(shows(380, 230, test::ButtonColour(10, 2))) << "the click did not press the button";
   EXPECT_TRUE(shows(210, 220, test::ButtonColour(7, 0))) << "the radio group kept two buttons pressed";
   closeAnsweredNo("configuration page");
