@@ -6,6 +6,7 @@
 
 #include "graphics/image/Gfb.h"
 #include "input/Input.h"
+#include "input/InputBar.h"
 #include "pages/PageFixture.h"
 #include "platform/Platform.h"
 #include "support/CallRecorder.h"
@@ -354,6 +355,53 @@ TEST_F(PageFramework, GamePageBringsThePictureSetOfTheCalendarAndEvent) {
   EXPECT_EQ(engine_->gfx.screen->FindLayer(1025)->Placement().left, 10);
   // The event picture already had the alternative form.
   EXPECT_STREQ(engine_->GetVarString("$eve_name"), "./gfb/ev/e1s.gfb");
+}
+
+}  // namespace
+}  // namespace sce
+
+namespace sce {
+namespace {
+
+// The text of the first action of a widget's list (shown by entering that state).
+std::string FirstLine(CInput* w, int state) {
+  w->SetState(state);
+  w->changed = 1;
+  const CAction* a = w->GetAction(0);
+  return a ? a->text : "(none)";
+}
+
+TEST_F(PageFramework, VoiceEventRetargetsTheVoiceSettingWidgets) {
+  Start();
+  test::WriteText(dir_ / "sce.toml",
+                  "[voice]\nsamples = [\"./ogg/s1.ogg\", \"./ogg/s2.ogg\", \"./ogg/s3.ogg\", \"./ogg/s4.ogg\", "
+                  "\"./ogg/s5.ogg\", \"./ogg/s6.ogg\", \"./ogg/s7.ogg\"]\n");
+  CEngine& e = *engine_;
+  e.SetSysVar("$sys_vsw3", "0");
+  e.SetSysVar("$sys_voice3", "5000");
+  CInput* toggle = e.CreateButton(1, 1800, 110, "./gfb/system/con_05", 10, 10, 3, 1);
+  CInput* sample = e.CreateButton(0, 1810, 107, "./gfb/system/con_06", 60, 10, 3, 1);
+  for (CInput* w : {toggle, sample})
+    for (int list : {0, 2}) w->AddScriptAction(list, "old");
+  e.LoadLayer(1820, "./gfb/system/con_2201.gfb", 600, 100, 0, 0, nullptr, 1);
+  e.LoadLayer(1821, "./gfb/system/con_2202.gfb", 600, 100, 0, 0, nullptr, 1);
+  auto bar = std::make_unique<CInputBar>(e.gfx.screen.get());
+  bar->id = 111;
+  bar->Setup(e.gfx.screen->FindLayer(1820), e.gfx.screen->FindLayer(1821), Rect{600, 100, 714, 114}, 10000);
+  CInputBar* b = static_cast<CInputBar*>(e.input.list.Insert(std::move(bar)));
+
+  Run("SetVoiceEvent(3)");
+  EXPECT_EQ(toggle->state, widget::kSelected);  // channel 3 is off
+  EXPECT_EQ(b->value, 5000);
+  EXPECT_EQ(e.gfx.screen->FindLayer(1820)->Placement().left, 650);
+  EXPECT_EQ(Sys("$sys_charsel"), "3");
+  EXPECT_EQ(FirstLine(toggle, 0), "SetSysParam($sys_vsw3,1)");
+  EXPECT_EQ(FirstLine(toggle, 2), "SetSysParam($sys_vsw3,0)");
+  EXPECT_EQ(FirstLine(sample, 2), "TestSound($sys_voice3,./ogg/s3.ogg)");
+  EXPECT_EQ(FirstLine(sample, 0), "StopSound(3,0,1)");
+  Run("SetVoiceEvent(9)");
+  EXPECT_EQ(Sys("$sys_charsel"), "3");
+  EXPECT_NE(Log().find("SetVoiceEvent: voice channel 9 is outside 1..7"), std::string::npos);
 }
 
 }  // namespace
