@@ -160,4 +160,10 @@ void CEngine::BuildConfigPage() {
   SetPageInputBase(*this, firstWidget);
 }
 
+// The explanation text: into the base picture, in the message font, red.
+void CEngine::SetConfStr(const char* text) {
+  constexpr uint32_t kRed = 175;  // a COLORREF: red 175
+  DrawTextInLayer(1500, 24, 425, 521, 512, 17, 0, GetSysString("$Print_fontname"), text, kRed, false);
+}
+
 }  // namespace sce

@@ -31,6 +31,7 @@ void EndScriptCommand(CEngine& e, const CommandArgs&) {
 void IsTitleReturnCommand(CEngine& e, const CommandArgs& args) { e.ConfirmTitleReturn(args.Int(0)); }
 void IsEndGameCommand(CEngine& e, const CommandArgs& args) { e.ConfirmEndGame(args.Int(0)); }
 void IsEndKaisouCommand(CEngine& e, const CommandArgs& args) { e.ConfirmEndKaisou(args.Int(0)); }
+void SetConfStrCommand(CEngine& e, const CommandArgs& args) { e.SetConfStr(args.Str(0)); }
 void SetVoiceEventCommand(CEngine& e, const CommandArgs& args) { e.SetVoiceEvent(args.Int(0)); }
 
 }  // namespace
@@ -45,6 +46,7 @@ void RegisterPageCommands(CommandTable& table) {
   table.Register("IsEndGame", IsEndGameCommand);
   table.Register("IsEndKaisou", IsEndKaisouCommand);
   table.Register("SetVoiceEvent", SetVoiceEventCommand);
+  table.Register("SetConfStr", SetConfStrCommand);
 }
 
 }  // namespace sce

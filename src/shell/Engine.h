@@ -186,6 +186,10 @@ class CEngine {
   bool LoadLayer(int id, const char* image, int x, int y, int width, int height, const char* extra, int mode);
   std::shared_ptr<CTimer> StartTransition(int duration, int mode, const char* rule, bool clearing);
   bool EffectsQuiet();               // skipping, or screen effects off ($sys_dispeff 0)
+  // Text into a layer's picture, in lines split at "/n", each `size` lower;
+  // with clearFirst the rectangle is made transparent black first.
+  void DrawTextInLayer(int layerId, int left, int top, int right, int bottom, int size, int style, const char* face,
+                       const char* text, uint32_t colorref, bool clearFirst);
   // Within a batch (a page being built) only the first picture that fails to
   // load shows the load-failure box; the others are diagnostics.
   void BeginLoadBatch();
@@ -311,6 +315,7 @@ class CEngine {
   void ConfirmEndGame(int widgetId);
   void ConfirmEndKaisou(int widgetId);
   void SetVoiceEvent(int channel);    // re-targets the voice setting widgets
+  void SetConfStr(const char* text);  // the configuration page's explanation text
   int Page() const { return pages.Current(); }          // the page shown
   int PageBelow() const { return pages.Below(); }       // the page a return goes back to, 0 when none
   bool PageJustBuilt() const { return pages.JustBuilt(); }  // keys and right clicks wait while set

@@ -406,3 +406,26 @@ TEST_F(PageFramework, VoiceEventRetargetsTheVoiceSettingWidgets) {
 
 }  // namespace
 }  // namespace sce
+
+namespace sce {
+namespace {
+
+TEST_F(PageFramework, ExplanationTextIsDrawnInRedLineByLine) {
+  Start();
+  engine_->SetSysVar("$Print_fontname", "ＭＳ ゴシック");
+  Run("SetPage(3,1)");
+  Run("SetConfStr(ABCD/nEFGH)");
+  auto redPixels = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 24; x < 521; ++x) n += (Pixel(x, y) >> 16) > 0x60;
+    return n;
+  };
+  EXPECT_GT(redPixels(425, 442), 20);  // the first line
+  EXPECT_GT(redPixels(442, 459), 20);  // the second, 17 pixels lower
+  EXPECT_EQ(redPixels(459, 512), 0);
+  EXPECT_EQ(Pixel(10, 10), 0x304020u);
+}
+
+}  // namespace
+}  // namespace sce
