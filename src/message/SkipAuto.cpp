@@ -71,4 +71,6 @@ void CEngine::SetAuto(int on) {
 
 int CEngine::AutoMode() { return GetSysInt("$sys_auto") == 1 ? 1 : 0; }
 
+bool CEngine::Skipping() { return GetSysInt("$sys_skip") != 0 || platform.IsKeyDown(vk::kControl); }
+
 }  // namespace sce

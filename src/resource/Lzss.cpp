@@ -1,9 +1,9 @@
+// The LZSS codec: decoding, and the encoder with its search trees. The GLPK
+// container is in Glpk.cpp.
 #include "resource/Lzss.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include "platform/FileSystem.h"
 
 namespace sce {
 
@@ -36,17 +36,6 @@ inline uint32_t FullMatchSlot(uint64_t a, uint64_t b, uint32_t c) {
 }
 
 inline bool SameString(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, CLzss::kMaxMatch) == 0; }
-
-inline uint32_t ReadLe32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-inline void WriteLe32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
 
 // The stream's length depends only on the lengths of the matches, never on
 // their positions, and the length the trees find is the longest match among
@@ -161,11 +150,6 @@ class LengthCounter {
 };
 
 }  // namespace
-
-size_t CLzss::InvertBytes(uint8_t* buffer, size_t length) {
-  for (size_t i = 0; i < length; ++i) buffer[i] = static_cast<uint8_t>(~buffer[i]);
-  return length;
-}
 
 // The output doubles as the window: the ring holds exactly the last 4096
 // bytes written, so a ring position is a distance back into the output.
@@ -719,49 +703,6 @@ int CLzss::EncodeImpl(const uint8_t* source, size_t inputSize, std::vector<uint8
     output->shrink_to_fit();
   }
   return kGaveUp;
-}
-
-int CLzss::ReadGlpk(std::span<const uint8_t> file, std::vector<uint8_t>& output) {
-  output.clear();
-  glpkHeader_ = {};
-  if (file.size() < kGlpkHeaderSize) return -1;
-  glpkHeader_.magic = ReadLe32(file.data());
-  glpkHeader_.decompressedSize = ReadLe32(file.data() + 4);
-  glpkHeader_.inverted = ReadLe32(file.data() + 8);
-  if (std::memcmp(file.data(), "GLPK", 4) != 0) return -1;
-  std::span<const uint8_t> payload = file.subspan(kGlpkHeaderSize);
-  // A group of 17 stream bytes yields at most 144: a larger size is a corrupt
-  // header, refused before anything is allocated for it.
-  if (glpkHeader_.decompressedSize > (payload.size() / kMaxGroupInput + 1) * 144) return -1;
-  int result;
-  if (glpkHeader_.inverted != 0) {
-    std::vector<uint8_t> plain(payload.begin(), payload.end());
-    InvertBytes(plain.data(), plain.size());
-    result = Decode(plain, output, glpkHeader_.decompressedSize);
-  } else {
-    result = Decode(payload, output, glpkHeader_.decompressedSize);
-  }
-  return result == kOk ? 0 : -1;
-}
-
-int CLzss::LoadGlpkFile(FileSystem& fs, std::string_view path, std::vector<uint8_t>& output) {
-  output.clear();
-  auto file = fs.ReadAll(path);
-  if (!file) return -1;
-  return ReadGlpk(*file, output);
-}
-
-bool CLzss::BuildGlpk(std::span<const uint8_t> content, bool invert, std::vector<uint8_t>& file) {
-  file.clear();
-  if (content.empty() || content.size() > UINT32_MAX) return false;
-  std::vector<uint8_t> stream = EncodeStream(content);
-  if (invert) InvertBytes(stream.data(), stream.size());
-  file.resize(kGlpkHeaderSize);
-  std::memcpy(file.data(), "GLPK", 4);
-  WriteLe32(file.data() + 4, static_cast<uint32_t>(content.size()));
-  WriteLe32(file.data() + 8, invert ? 1 : 0);
-  file.insert(file.end(), stream.begin(), stream.end());
-  return true;
 }
 
 }  // namespace sce

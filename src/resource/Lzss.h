@@ -42,6 +42,10 @@ class CLzss {
   };
   static constexpr size_t kGlpkHeaderSize = 12;
 
+  // The most bytes a stream of streamBytes can decode to: a group of 17
+  // stream bytes (a flag byte and eight references) yields at most 144.
+  static constexpr uint64_t MaxDecodedSize(size_t streamBytes) { return (uint64_t(streamBytes) / 17 + 1) * 144; }
+
   CLzss() = default;
   // The codec is large (about 80 KB of trees, tables and window); make one per job.
   CLzss(const CLzss&) = delete;
@@ -69,6 +73,7 @@ class CLzss {
   // a stream whatever its length (GLPK). Empty input gives an empty stream.
   std::vector<uint8_t> EncodeStream(std::span<const uint8_t> source);
 
+  // The GLPK container (Glpk.cpp).
   // Reads a GLPK file into output (its decompressed content). 0 on success,
   // -1 on every failure: unreadable file, short file, wrong magic, a size of
   // 0, a stream that ends too early. glpkHeader() holds the header read.

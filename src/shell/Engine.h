@@ -202,7 +202,6 @@ class CEngine {
   void SoundCreate();   // the device and the game's sound tables, after the window exists
   void SoundFrame();    // per-frame work: drops ended sounds, drives fades
   void SoundStopAll();
-  bool SoundSkipping();  // $sys_skip or Ctrl held: fades are dropped
   // Gives a fade timer from the sound manager the next task id, starts it and adds it to the task list.
   void StartSoundFade(std::shared_ptr<CTimer> timer);
   void PlayBgm(const char* path, int fadeMs);
@@ -250,6 +249,7 @@ class CEngine {
   void SetSkip(int on);
   void SetAuto(int on);
   int AutoMode();  // 1 when auto mode is on
+  bool Skipping();  // $sys_skip set or Ctrl held: waits, fades and effects are cut short
   int WaitStatus() const { return msg.waitStatus; }  // what waits for the player (wait::)
   void SetWaitStatus(int status) { msg.waitStatus = status; }
   // Backlog (src/message/Backlog*): the store of past messages and page 6.

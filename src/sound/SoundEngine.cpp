@@ -81,8 +81,6 @@ void CEngine::SoundStopAll() {
   if (snd.manager) snd.manager->StopAll();
 }
 
-bool CEngine::SoundSkipping() { return GetSysInt("$sys_skip") != 0 || platform.IsKeyDown(vk::kControl); }
-
 void CEngine::StartSoundFade(std::shared_ptr<CTimer> timer) {
   if (!timer) return;
   timer->SetId(gfx.tasks.NextId());
@@ -91,27 +89,27 @@ void CEngine::StartSoundFade(std::shared_ptr<CTimer> timer) {
 }
 
 void CEngine::PlayBgm(const char* path, int fadeMs) {
-  if (SoundSkipping()) fadeMs = 0;
+  if (Skipping()) fadeMs = 0;
   if (path && GetSysInt("$sys_bgm") != 0)
     StartSoundFade(Sound().PlayFade(0, path, true, true, GetSysInt("$sys_bgmvol"), fadeMs));
   SetSaveVar(kSaveSound, 0, path);
 }
 
 void CEngine::StopBgm(int fadeMs) {
-  if (SoundSkipping()) fadeMs = 0;
+  if (Skipping()) fadeMs = 0;
   StartSoundFade(Sound().FadeOut(0, fadeMs));
   RemoveSaveVar(kSaveSound, 0);
 }
 
 void CEngine::PlaySound(int key, const char* path, int loop, int fadeMs) {
-  if (SoundSkipping()) fadeMs = 0;
+  if (Skipping()) fadeMs = 0;
   if (path && GetSysInt("$sys_eff") != 0)
     StartSoundFade(Sound().PlayFade(key, path, true, loop != 0, GetSysInt("$sys_effvol"), fadeMs));
   if (loop != 0) SetSaveVar(kSaveSound, key, path);
 }
 
 void CEngine::StopSound(int key, int fadeMs, bool keepRemembered) {
-  if (SoundSkipping()) fadeMs = 0;
+  if (Skipping()) fadeMs = 0;
   StartSoundFade(Sound().FadeOut(key, fadeMs));
   if (!keepRemembered) RemoveSaveVar(kSaveSound, key);
 }

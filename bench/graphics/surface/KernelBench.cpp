@@ -204,8 +204,9 @@ int main(int argc, char** argv) {
       {Kernel::AddConst, "pixman_ADD", PIXMAN_OP_ADD, 0},
       {Kernel::SubConst, "pixman_ADD", PIXMAN_OP_ADD, 0},
   };
-  std::vector<const sce::KernelTable*> tables = {&sce::ScalarKernels(), &sce::Sse2Kernels()};
-  if (sce::Avx2Kernels()) tables.push_back(sce::Avx2Kernels());
+  std::vector<const sce::KernelTable*> tables = {&sce::ScalarKernels()};
+  for (const sce::KernelTable* t : {sce::Sse2Kernels(), sce::Avx2Kernels()})
+    if (t) tables.push_back(t);
   for (int i = 0; i < sce::kKernelCount; ++i) {
     const Kernel k = static_cast<Kernel>(i);
     const std::string name = sce::KernelName(k);
@@ -220,8 +221,9 @@ int main(int argc, char** argv) {
                            "Effects/StretchSurface_thumbnail_160x120", "Effects/StretchRect_zoom_1.5_halftone",
                            "Effects/StretchRect_zoom_1.5_nearest", "Effects/RasterShiftRows"};
   for (int i = 0; i < 7; ++i) benchmark::RegisterBenchmark(scaling[i], RunScaling, i)->Unit(benchmark::kMillisecond);
-  std::vector<const sce::HalftoneKernels*> halftone = {&sce::ScalarHalftone(), &sce::Sse2Halftone()};
-  if (sce::Avx2Halftone()) halftone.push_back(sce::Avx2Halftone());
+  std::vector<const sce::HalftoneKernels*> halftone = {&sce::ScalarHalftone()};
+  for (const sce::HalftoneKernels* k : {sce::Sse2Halftone(), sce::Avx2Halftone()})
+    if (k) halftone.push_back(k);
   for (const auto* k : halftone) {
     benchmark::RegisterBenchmark((std::string("Halftone/zoom_1.5/") + k->name).c_str(), RunHalftone, k, 0)
         ->Unit(benchmark::kMillisecond);

@@ -11,8 +11,6 @@ bool EffectsOff(CEngine& e) {
   return dispeff && std::atoi(dispeff) == 0;
 }
 
-bool PlayerSkips(CEngine& e) { return e.GetSysInt("$sys_skip") != 0 || e.platform.IsKeyDown(vk::kControl); }
-
-bool CEngine::EffectsQuiet() { return EffectsOff(*this) || PlayerSkips(*this); }
+bool CEngine::EffectsQuiet() { return EffectsOff(*this) || Skipping(); }
 
 }  // namespace sce

@@ -6,7 +6,5 @@ class CEngine;
 
 // $sys_dispeff is 0. A game that never set it gets its effects.
 bool EffectsOff(CEngine& e);
-// The player skips: $sys_skip set or the Ctrl key held.
-bool PlayerSkips(CEngine& e);
 
 }  // namespace sce

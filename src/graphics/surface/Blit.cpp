@@ -106,7 +106,7 @@ const char* KernelName(Kernel k) {
 }
 
 const KernelTable& ActiveKernels() {
-  static const KernelTable& table = Avx2Kernels() ? *Avx2Kernels() : Sse2Kernels();
+  static const KernelTable& table = Avx2Kernels() ? *Avx2Kernels() : Sse2Kernels() ? *Sse2Kernels() : ScalarKernels();
   return table;
 }
 

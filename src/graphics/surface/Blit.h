@@ -110,7 +110,8 @@ struct KernelTable {
 
 // The per-pixel formulas written plainly; the reference the others must match.
 const KernelTable& ScalarKernels();
-const KernelTable& Sse2Kernels();
+// Null where the processor is not x86 (surface/VectorKernels.h).
+const KernelTable* Sse2Kernels();
 // Null when the processor lacks AVX2.
 const KernelTable* Avx2Kernels();
 // The fastest table this processor runs, chosen once.

@@ -134,7 +134,9 @@ void StretchHalftone(const HalftoneKernels& k, CBmp& dst, const Rect& dr, const 
 }
 
 const HalftoneKernels& ActiveHalftone() {
-  static const HalftoneKernels& kernels = Avx2Halftone() ? *Avx2Halftone() : Sse2Halftone();
+  static const HalftoneKernels& kernels = Avx2Halftone()   ? *Avx2Halftone()
+                                          : Sse2Halftone() ? *Sse2Halftone()
+                                                           : ScalarHalftone();
   return kernels;
 }
 

@@ -60,7 +60,8 @@ struct HalftoneKernels {
 };
 
 const HalftoneKernels& ScalarHalftone();
-const HalftoneKernels& Sse2Halftone();
+// Null where the processor is not x86 (surface/VectorKernels.h).
+const HalftoneKernels* Sse2Halftone();
 // Null when the processor lacks AVX2.
 const HalftoneKernels* Avx2Halftone();
 // The fastest set this processor runs, chosen once.

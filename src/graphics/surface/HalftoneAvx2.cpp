@@ -1,13 +1,15 @@
 // The smoothing scaler's passes on AVX2: twice the SSE2 width, and a byte
 // shuffle to set each tap beside its partner. Compiled for AVX2 function by
 // function; handed out only when the processor has it.
+#include "graphics/surface/Halftone.h"
+#include "graphics/surface/VectorKernels.h"
+
+#if SCE_X86_KERNELS
 #include <immintrin.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "graphics/surface/Halftone.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -157,3 +159,13 @@ const HalftoneKernels* Avx2Halftone() {
 }
 
 }  // namespace sce
+
+#else
+
+namespace sce {
+
+const HalftoneKernels* Avx2Halftone() { return nullptr; }
+
+}  // namespace sce
+
+#endif

@@ -1,12 +1,14 @@
 // The smoothing scaler's passes on SSE2: 16-bit products summed in pairs by
 // madd, so each pair of taps costs one multiply-add per channel.
+#include "graphics/surface/Halftone.h"
+#include "graphics/surface/VectorKernels.h"
+
+#if SCE_X86_KERNELS
 #include <emmintrin.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "graphics/surface/Halftone.h"
 
 namespace sce {
 namespace {
@@ -118,9 +120,19 @@ void BlendRows(const int16_t* const* rows, const uint16_t* w, int n, int width, 
 
 }  // namespace
 
-const HalftoneKernels& Sse2Halftone() {
+const HalftoneKernels* Sse2Halftone() {
   static const HalftoneKernels kernels{"sse2", FilterRow, BlendRows};
-  return kernels;
+  return &kernels;
 }
 
 }  // namespace sce
+
+#else
+
+namespace sce {
+
+const HalftoneKernels* Sse2Halftone() { return nullptr; }
+
+}  // namespace sce
+
+#endif

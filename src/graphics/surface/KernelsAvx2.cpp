@@ -1,12 +1,14 @@
 // The kernels on AVX2: eight pixels per step. Compiled for AVX2 function by
 // function, so the rest of the program still runs on any x86-64; the table is
 // only handed out when the processor has AVX2.
+#include "graphics/surface/Blit.h"
+#include "graphics/surface/VectorKernels.h"
+
+#if SCE_X86_KERNELS
 #include <immintrin.h>
 
 #include <cstdint>
 #include <cstring>
-
-#include "graphics/surface/Blit.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -30,7 +32,9 @@ struct V256 {
   static I Set16(int16_t v) { return _mm256_set1_epi16(v); }
   static I Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   // Four words for one pixel (blue, green, red, alpha), repeated.
-  static I Set4x16(int16_t b, int16_t g, int16_t r, int16_t a) { return _mm256_setr_epi16(b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a); }
+  static I Set4x16(int16_t b, int16_t g, int16_t r, int16_t a) {
+    return _mm256_setr_epi16(b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a);
+  }
   static I And(I a, I b) { return _mm256_and_si256(a, b); }
   static I Or(I a, I b) { return _mm256_or_si256(a, b); }
   static I Xor(I a, I b) { return _mm256_xor_si256(a, b); }
@@ -95,3 +99,13 @@ const KernelTable* Avx2Kernels() {
 }
 
 }  // namespace sce
+
+#else
+
+namespace sce {
+
+const KernelTable* Avx2Kernels() { return nullptr; }
+
+}  // namespace sce
+
+#endif

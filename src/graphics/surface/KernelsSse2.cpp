@@ -1,9 +1,11 @@
 // The kernels on SSE2, which every x86-64 processor has: four pixels per step.
+#include "graphics/surface/Blit.h"
+#include "graphics/surface/VectorKernels.h"
+
+#if SCE_X86_KERNELS
 #include <emmintrin.h>
 
 #include <cstdint>
-
-#include "graphics/surface/Blit.h"
 
 namespace sce {
 namespace {
@@ -63,9 +65,19 @@ struct V128 {
 
 namespace sce {
 
-const KernelTable& Sse2Kernels() {
+const KernelTable* Sse2Kernels() {
   static const KernelTable table = simd::MakeTable<V128>("sse2");
-  return table;
+  return &table;
 }
 
 }  // namespace sce
+
+#else
+
+namespace sce {
+
+const KernelTable* Sse2Kernels() { return nullptr; }
+
+}  // namespace sce
+
+#endif

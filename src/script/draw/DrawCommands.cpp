@@ -99,7 +99,7 @@ void AddLayer(CEngine& e, const CommandArgs& args) {
 
 // ms [, skippable]: a blocking task; a click ends it only when skippable is 1.
 void Wait(CEngine& e, const CommandArgs& args) {
-  if (PlayerSkips(e)) return;
+  if (e.Skipping()) return;
   auto timer = std::make_shared<CTimer>(e.platform);
   timer->Init(e.gfx.tasks.NextId(), 0, 1);
   timer->SetDuration(args.Int(0));

@@ -14,8 +14,9 @@ namespace sce {
 namespace {
 
 std::vector<const HalftoneKernels*> AllKernels() {
-  std::vector<const HalftoneKernels*> all = {&ScalarHalftone(), &Sse2Halftone()};
-  if (Avx2Halftone()) all.push_back(Avx2Halftone());
+  std::vector<const HalftoneKernels*> all = {&ScalarHalftone()};
+  for (const HalftoneKernels* k : {Sse2Halftone(), Avx2Halftone()})
+    if (k) all.push_back(k);
   return all;
 }
 

@@ -144,7 +144,7 @@ TEST(Kernels, FormulasAtTheirEdges) {
       {"mask to alpha", Kernel::MaskToAlpha, {}, 0x00000041, 0x12345678, 0, 0x53345678},
       {"invert", Kernel::Invert, {}, 0x12345678, 0, 0, 0xEDCBA987},
   };
-  for (const KernelTable* table : {&ScalarKernels(), &Sse2Kernels(), Avx2Kernels()}) {
+  for (const KernelTable* table : {&ScalarKernels(), Sse2Kernels(), Avx2Kernels()}) {
     if (!table) continue;
     for (const auto& c : cases) {
       Pixels s(1, 1), d(1, 1), r(1, 1);
@@ -233,8 +233,10 @@ std::vector<Geometry> Geometries(std::mt19937& rng) {
 }
 
 TEST(Kernels, VectorisedMatchesScalarReferenceBitForBit) {
-  std::vector<const KernelTable*> tables = {&Sse2Kernels()};
-  if (Avx2Kernels()) tables.push_back(Avx2Kernels());
+  std::vector<const KernelTable*> tables;
+  for (const KernelTable* t : {Sse2Kernels(), Avx2Kernels()})
+    if (t) tables.push_back(t);
+  if (tables.empty()) GTEST_SKIP() << "this build has only the scalar kernels";
   std::mt19937 rng(12345);
   const auto geometries = Geometries(rng);
   int clipped = 0;
@@ -280,7 +282,7 @@ TEST(Kernels, OverMatchesReferenceForEveryAlphaPair) {
   ASSERT_TRUE(b.Setup(dst.Bounds(), src.Bounds(), dst.Bounds()));
   Pixels want = dst;
   ScalarKernels()[Kernel::Over](b, want.bytes.data(), src.bytes.data(), nullptr, {});
-  for (const KernelTable* t : {&Sse2Kernels(), Avx2Kernels()}) {
+  for (const KernelTable* t : {Sse2Kernels(), Avx2Kernels()}) {
     if (!t) continue;
     Pixels got = dst;
     (*t)[Kernel::Over](b, got.bytes.data(), src.bytes.data(), nullptr, {});
@@ -315,7 +317,7 @@ TEST(Kernels, FloatDivisionTruncatesLikeIntegerDivision) {
 
 TEST(Kernels, ActiveSetIsTheBestTheProcessorRuns) {
   const KernelTable& active = ActiveKernels();
-  EXPECT_EQ(std::string(active.name), Avx2Kernels() ? "avx2" : "sse2");
+  EXPECT_EQ(std::string(active.name), Avx2Kernels() ? "avx2" : Sse2Kernels() ? "sse2" : "scalar");
 }
 
 }  // namespace
