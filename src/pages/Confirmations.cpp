@@ -33,6 +33,12 @@ void CEngine::ConfirmEndGame(int widgetId) {
 }
 
 void CEngine::ConfirmEndKaisou(int widgetId) {
+  // Without the recollection page there is nothing to end the replay into.
+  if (!PageAvailable(page::kRecollection)) {
+    platform.Diag().Note("IsEndKaisou: the recollection page is not available");
+    BackToNormal(*this, widgetId);
+    return;
+  }
   if (!AskYesNo(Utf8ToSjis(pagetexts::kEndKaisouCaption), Utf8ToSjis(pagetexts::kEndKaisouQuestion))) {
     BackToNormal(*this, widgetId);
     return;

@@ -17,9 +17,11 @@ constexpr int kFirstPageWidget = 100;
 constexpr int kFirstPageLayer = 1500;
 constexpr int kLeaveTitleMs = 750;
 
+}  // namespace
+
 // Pages whose builders are not part of the runtime yet: switching to one is
 // refused with a diagnostic, and the page shown stays as it is.
-bool HasBuilder(int number) {
+bool CEngine::PageAvailable(int number) const {
   switch (number) {
     case page::kNone:
     case page::kTitle:
@@ -34,17 +36,17 @@ bool HasBuilder(int number) {
   }
 }
 
-}  // namespace
-
 void CEngine::SetPage(int number, bool push) {
   ReportCall("SetPage", {number, push});
   SwitchPage(number, push);
 }
 
 void CEngine::SwitchPage(int number, bool push) {
-  if (!HasBuilder(number)) {
+  if (!PageAvailable(number)) {
     platform.Diag().Note("page " + std::to_string(number) + " is not available; staying on page " +
                          std::to_string(Page()));
+    // A menu that did not open from the game leaves the game as it was.
+    if (Page() == page::kGame) ReleaseThumbnail();
     return;
   }
   int left = Page();

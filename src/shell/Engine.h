@@ -304,6 +304,7 @@ class CEngine {
   void SetPage(int number, bool push);
   void ReturnPage();  // back to the page below; the picture-set warning first
   void SwitchPage(int number, bool push);  // SetPage without the call report
+  bool PageAvailable(int number) const;    // false for pages whose builders are not in the runtime
   void LeavePage();   // tears the shown page down: its widgets (ids from 100) and layers (from 1500)
   void ApplyModeImages();  // the calendar and event pictures follow $sys_simapan
   void EnterGamePage();    // page 2: the requests the menus left for the game

@@ -253,6 +253,15 @@ TEST_F(PageFramework, GameReentryCarriesOutTheMenuRequests) {
   Run("CallOmakePage()");
   EXPECT_NE(Log().find("page 7 is not available"), std::string::npos);
   EXPECT_TRUE(Stack().empty());
+  engine_->OnKeyDown(vk::kF1);  // the save page: not there yet, and the game stays as it was
+  Settle();
+  EXPECT_EQ(engine_->Page(), page::kGame);
+  EXPECT_FALSE(engine_->HasThumbnail());
+  EXPECT_NE(Log().find("page 4 is not available"), std::string::npos);
+  Run("IsEndKaisou(100)");
+  EXPECT_NE(Log().find("IsEndKaisou: the recollection page is not available"), std::string::npos);
+  EXPECT_EQ(engine_->Page(), page::kGame);
+  EXPECT_TRUE(platform_->boxes.empty());
 }
 
 TEST_F(PageFramework, AFullStackReportsThePageErrorAndStaysBounded) {
