@@ -1,6 +1,8 @@
 // The menu pages in a fixture game run by the headless binary: the walk from
 // the title through the game and its menus, the settings taking effect in the
 // game, and the settings kept through the system data into the next run.
+#include <algorithm>
+
 #include "message/MessageGame.h"
 #include "pages/PagePictures.h"
 
@@ -44,6 +46,18 @@ class PageGame : public MessageGame {
   std::string Click(int ms, int x, int y) const {
     const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
     return "at " + std::to_string(ms - 40) + " move" + at + "at " + std::to_string(ms) + " click" + at;
+  }
+  // The loudest sample of the mix written by Run between the two times (16-bit stereo at 44100 Hz).
+  int Peak(const std::string& tag, int fromMs, int toMs) const {
+    const std::string wav = test::ReadText(dir_ / (tag + ".wav"));
+    int peak = 0;
+    for (size_t f = size_t(fromMs) * 441 / 10; f < size_t(toMs) * 441 / 10; ++f) {
+      const size_t at = 44 + f * 4;
+      if (at + 2 > wav.size()) break;
+      int v = int16_t(uint8_t(wav[at]) | uint8_t(wav[at + 1]) << 8);
+      peak = std::max(peak, v < 0 ? -v : v);
+    }
+    return peak;
   }
   std::string At(int ms, const std::string& event) const { return "at " + std::to_string(ms) + " " + event + "\n"; }
 };
@@ -107,6 +121,11 @@ TEST_F(PageGame, ConfigurationSettingsTakeEffectAndSurviveARestart) {
   EXPECT_TRUE(Audible("first", 2000, 2400));
   EXPECT_FALSE(Audible("first", 2700, 3000));
   EXPECT_TRUE(Audible("first", 3050, 3300));
+  // At half volume the music is quieter than at full, and louder than nothing.
+  const int full = Peak("first", 2000, 2350), half = Peak("first", 2450, 2590);
+  EXPECT_GT(half, 0);
+  EXPECT_LT(half, full * 3 / 4);
+  EXPECT_GT(Peak("first", 3050, 3300), half);
   const std::string off = DumpFile("off"), game = DumpFile("ingame");
   EXPECT_EQ(Value(off, "$sys_bgm"), "0");
   EXPECT_EQ(Value(game, "$sys_bgm"), "1");
