@@ -51,6 +51,21 @@ inline std::vector<PagePicture> MenuPagePictures() {
   for (int k = 70; k <= 76; ++k) button(number("con_", k), k, 120, 40);
   out.push_back({"./gfb/system/sho_base.gfb", 800, 600, 0x102040});
   for (int k : {1, 2, 3, 70, 71, 72}) button(number("sho_", k), 100 + k, 110, 40);
+  out.push_back({"./gfb/system/sav_base.gfb", 800, 600, 0x402020});
+  out.push_back({"./gfb/system/loa_base.gfb", 800, 600, 0x204020});
+  for (int k : {1, 2}) {
+    button(number("sav_", k), 300 + k, 110, 40);
+    button(number("loa_", k), 310 + k, 110, 40);
+  }
+  button("sav_05", 305, 206, 60);
+  for (int k = 14; k <= 23; ++k) {
+    button(number("sav_", k), 300 + k, 60, 30);
+    button(number("loa_", k), 400 + k, 60, 30);
+  }
+  for (int k = 0; k < 10; ++k) out.push_back({"./gfb/system/" + number("sav_page", k) + ".gfb", 120, 20, 0x808000});
+  out.push_back({"./gfb/system/sav_time01.gfb", 200, 30, 0x000000});
+  out.push_back({"./gfb/system/sav_time02.gfb", 200, 30, 0x000000});
+  out.push_back({"./gfb/system/sav_icon.gfb", 40, 40, 0xFF8000});
   out.push_back({"./gfb/system/bak_base.gfb", 800, 600, 0x101030});
   out.push_back({"./gfb/system/bak_bar01.gfb", 20, 40, 0xC0C0C0});
   for (int k = 1; k <= 4; ++k) button(number("bak_", k), 200 + k, 20, 20);
