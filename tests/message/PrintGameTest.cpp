@@ -314,5 +314,36 @@ TEST_F(PrintGame, AFlashThroughWhiteClearsTheMessage) {
   EXPECT_EQ(TextPixels("cleared", kTextX, kLineTop, kTextRight, kLineBottom), 0);
 }
 
+TEST_F(PrintGame, MalformedTextIsShownBoundedAndNotedOnce) {
+  // An unknown escape is printed; digits cut off by the end, an unterminated
+  // ruby and a joined chain past 259 bytes each give one diag line (the ruby
+  // also its box); every text is still shown and waits for its click.
+  const std::string longText = std::string(200, 'x') + "/w001";
+  WriteGame(
+      "Title(){\n"
+      "  Print(A/qB/%12);\n"
+      "  Print(C/rD:d);\n"
+      "  Print(" +
+      longText + "/j);\n  Print(" + longText +
+      ");\n"
+      "  SetSysParam($sys_done, 1);\n"
+      "  while(1){ Wait(1000); }\n"
+      "}\n");
+  std::string in;
+  for (int k = 0; k < 4; ++k) {
+    in += Shot(3000 * k + 2900, "m" + std::to_string(k));
+    in += "at " + std::to_string(3000 * k + 2950) + " click 400 300\n";
+  }
+  Run(in + Dump(12100, "end"), 12200);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_GT(TextPixels("m" + std::to_string(k), kTextX, kLineTop, kTextRight, kLineBottom), 0) << k;
+  EXPECT_EQ(Value(DumpFile("end"), "$sys_done"), "1");
+  EXPECT_EQ(LogLines("diag\tthe escape /% lacks its digits"), 1) << log_;
+  EXPECT_EQ(LogLines("diag\ta ruby without its closing /r"), 1) << log_;
+  EXPECT_EQ(LogLines("box\t\tルビのパラメータエラー"), 1) << log_;
+  EXPECT_EQ(LogLines("diag\ta joined message longer than 259 bytes"), 1) << log_;
+  EXPECT_EQ(LogLines("diag"), 3) << log_;
+}
+
 }  // namespace
 }  // namespace sce::test
