@@ -21,9 +21,6 @@ struct MessageState {
   std::string joinText;      // the chain's text so far, without its "/j" escapes
   // The window shown as far as the player (0) and the script (1) are concerned.
   int windowShown[2] = {1, 1};
-  // The text drawn by the last Print (with a restored chain's earlier text),
-  // for redrawing the message on screen.
-  std::string shownText;
   BacklogState backlog;
   ChoiceState choice;
 };

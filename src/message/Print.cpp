@@ -149,7 +149,6 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
   PrintLayout lay = LayOutText(platform.Fonts(), text, params, startX, startY, textOnly.get(), at.left, at.top);
   for (const std::string& note : lay.notes) platform.Diag().Note(note);
   if (lay.rubyError) platform.MessageBox("", Utf8ToSjis(kRubyError), MessageBoxKind::Information);
-  msg.shownText = text;
   int perChar = lay.perCharMs >= 0 ? lay.perCharMs : GetSysInt("$Print_wait");
   const int rects = int(lay.rects.size());
 
@@ -201,8 +200,9 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
     return;
   }
 
-  // The click-wait mark, looping once the reveal starts it.
-  if (AddAnimeLayer(kMarkLayer, "./gfb/system/txt_ani", 700, 560, "4:200")) {
+  // The click-wait mark, looping once the reveal starts it (its task id is the
+  // next free one, Y + 1).
+  if (revealing && AddAnimeLayer(kMarkLayer, "./gfb/system/txt_ani", 700, 560, "4:200")) {
     screen.ShowLayer(kMarkLayer, 0);
     if (CTimer* mark = gfx.tasks.Find(revealId + 1)) mark->Reset();
   }
