@@ -3,6 +3,12 @@
 
 namespace sce {
 
-struct MovieState {};
+class CMoviePlayer;
+
+struct MovieState {
+  // The movie being played, null otherwise; the window procedure hands it the
+  // mouse while it plays.
+  CMoviePlayer* current = nullptr;
+};
 
 }  // namespace sce

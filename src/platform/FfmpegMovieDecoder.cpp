@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace sce {
 namespace {
@@ -183,6 +184,8 @@ int FfmpegMovieDecoder::OpenStream(StreamSide& side, AVMediaType type, std::stri
     info_.videoCodec = decoder->name;
     AVRational rate = av_guess_frame_rate(format_, stream, nullptr);
     if (rate.num > 0 && rate.den > 0) frameDuration_ = std::clamp(av_q2d(av_inv_q(rate)), 0.001, 1.0);
+    // A header's frame count still tells the length when the file lost its end.
+    if (stream->nb_frames > 0) info_.duration = std::max(info_.duration, double(stream->nb_frames) * frameDuration_);
   } else {
     info_.audioCodec = decoder->name;
   }
@@ -196,6 +199,17 @@ double FfmpegMovieDecoder::Seconds(int64_t timestamp, AVRational timeBase) const
 void FfmpegMovieDecoder::Failed(const std::string& text) {
   if (!failed_) error_ = text;
   failed_ = true;
+}
+
+void FfmpegMovieDecoder::Damaged(const std::string& what, const AVPacket* packet, const StreamSide& side) {
+  if (!damage_.empty()) return;
+  damage_ = what;
+  int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+  if (stamp != AV_NOPTS_VALUE) {
+    char at[48];
+    std::snprintf(at, sizeof at, " at %.1f s", std::max(0.0, Seconds(stamp, side.stream->time_base)));
+    damage_ += at;
+  }
 }
 
 void FfmpegMovieDecoder::Queue(StreamSide& side, AVPacket* packet) {
@@ -230,6 +244,7 @@ AVPacket* FfmpegMovieDecoder::NextPacket(StreamSide& side) {
       return nullptr;
     }
     av_packet_move_ref(p, packet_);
+    if (p->flags & AV_PKT_FLAG_CORRUPT) Damaged("damaged data", p, *owner);
     Queue(*owner, p);
     if (owner != &side && (owner->queuedBytes > kQueueBytesMax || owner->queue.size() > kQueuePacketsMax))
       side.cutOff = true;
@@ -250,6 +265,7 @@ bool FfmpegMovieDecoder::FeedDecoder(StreamSide& side, const char* what) {
     return true;
   }
   int r = avcodec_send_packet(side.codec, p);
+  if (r < 0 && r != AVERROR(EAGAIN)) Damaged(std::string("damaged ") + what, p, side);
   av_packet_free(&p);
   if (r < 0 && r != AVERROR(EAGAIN) && ++side.failures >= kFailuresMax) {
     Failed(std::string("cannot decode the ") + what + " (" + FfmpegErrorText(r) + ")");

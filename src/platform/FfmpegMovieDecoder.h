@@ -43,7 +43,9 @@ class FfmpegMovieDecoder : public MovieDecoder {
   MovieStatus NextPicture(double& time, double& duration) override;
   bool DrawPicture(uint8_t* firstRow, ptrdiff_t stride, int width, int height) override;
   MovieStatus ReadSound(int16_t* stereo, size_t maxFrames, size_t& got) override;
+  void DiscardSound() override;
   const std::string& LastError() const override { return error_; }
+  const std::string& Damage() const override { return damage_; }
 
  private:
   // Damaged packets are skipped, but a stream that gives nothing but errors
@@ -71,6 +73,7 @@ class FfmpegMovieDecoder : public MovieDecoder {
   // Feeds side's decoder one packet (or the end of input). False when it has no more to give.
   bool FeedDecoder(StreamSide& side, const char* what);
   void Failed(const std::string& text);
+  void Damaged(const std::string& what, const AVPacket* packet, const StreamSide& side);
   double Seconds(int64_t timestamp, AVRational timeBase) const;
 
   // Sound: decodes until something more can be delivered; false at the end.
@@ -81,6 +84,7 @@ class FfmpegMovieDecoder : public MovieDecoder {
   MovieDecoderOptions options_;
   MovieInfo info_;
   std::string error_;
+  std::string damage_;
   bool failed_ = false;
   bool fileEnded_ = false;
 

@@ -44,6 +44,15 @@ MovieStatus FfmpegMovieDecoder::ReadSound(int16_t* stereo, size_t maxFrames, siz
   return failed_ ? MovieStatus::Error : MovieStatus::End;
 }
 
+void FfmpegMovieDecoder::DiscardSound() {
+  if (sound_.index < 0) return;
+  for (AVPacket* p : sound_.queue) av_packet_free(&p);
+  sound_.queue.clear();
+  sound_.queuedBytes = 0;
+  sound_.stream->discard = AVDISCARD_ALL;
+  sound_.index = -1;
+}
+
 bool FfmpegMovieDecoder::DecodeSound() {
   for (;;) {
     if (failed_) return false;

@@ -34,7 +34,7 @@ struct MovieInfo {
   std::string videoCodec;     // empty without a picture
   std::string audioCodec;     // empty without sound
   int width = 0, height = 0;  // the picture's display size (its pixel aspect applied)
-  double duration = 0;        // seconds; 0 when the file does not say
+  double duration = 0;        // seconds the file says it lasts; 0 when it does not say
   std::string note;           // what was left out (a sound stream without a decoder), or empty
 };
 
@@ -64,7 +64,13 @@ class MovieDecoder {
   // stopped; the first frame lies at the start of the movie (silence stands
   // where the stream has none). got receives the count; Ok while any came.
   virtual MovieStatus ReadSound(int16_t* stereo, size_t maxFrames, size_t& got) = 0;
+  // The sound will not be read (there is nowhere to play it): its packets are
+  // dropped from now on instead of piling up.
+  virtual void DiscardSound() = 0;
   virtual const std::string& LastError() const = 0;
+  // The first damage found and passed over (a corrupt packet, a picture or
+  // sound that would not decode), or empty.
+  virtual const std::string& Damage() const = 0;
 };
 
 // Null, with error set, when the bytes are not a movie this build can play.

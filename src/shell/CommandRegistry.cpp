@@ -4,6 +4,7 @@
 #include "input/InputCommands.h"
 #include "message/MessageCommands.h"
 #include "message/ChoiceCommands.h"
+#include "movie/MovieCommands.h"
 #include "pages/PageCommands.h"
 #include "save/SaveCommands.h"
 #include "script/CommandTable.h"
@@ -19,6 +20,7 @@ void RegisterAllCommands(CommandTable& table) {
   RegisterDrawCommands(table);
   RegisterInputCommands(table);
   RegisterSoundCommands(table);
+  RegisterMovieCommands(table);
   RegisterShellCommands(table);
   RegisterMessageCommands(table);
   RegisterChoiceCommands(table);

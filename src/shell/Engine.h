@@ -322,7 +322,14 @@ class CEngine {
   bool PageJustBuilt() const { return pages.JustBuilt(); }  // keys and right clicks wait while set
 
   // ===== movie (src/movie) =====
-  void MovieFinishedNotification();  // seam
+  // The Movie command: stops every sound, then plays path when it exists.
+  void MovieCommand(const char* path, int skippable);
+  // Plays path over the client area and returns when it has ended (or was
+  // clicked away, when skippable has bit 0); 0.
+  int PlayMovie(const std::string& path, int skippable);
+  // The movie window's share of the window messages while a movie plays:
+  // true when it took e.
+  bool MovieWindowEvent(const Event& e);
 
   // ===== state =====
   Platform& platform;

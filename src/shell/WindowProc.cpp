@@ -6,6 +6,7 @@
 namespace sce {
 
 void CEngine::HandleEvent(const Event& e) {
+  if (MovieWindowEvent(e)) return;
   switch (e.type) {
     case Event::Type::KeyDown:
       // Ctrl advances a waiting message, as a click would.

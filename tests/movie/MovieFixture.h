@@ -14,6 +14,7 @@ extern "C" {
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -249,6 +250,8 @@ class MovieWriter {
 };
 
 inline bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* error = nullptr) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   MovieWriter writer;
   bool ok = writer.Write(path, spec);
   if (!ok && error) *error = writer.Error();

@@ -1,0 +1,6 @@
+#pragma once
+namespace sce {
+class CommandTable;
+// Movie.
+void RegisterMovieCommands(CommandTable& table);
+}  // namespace sce
