@@ -102,23 +102,30 @@ double MovieSound::Clock(uint32_t nowMs) {
 }
 
 void MovieSound::Write(const int16_t* stereo, uint32_t frames) {
-  void *part1 = nullptr, *part2 = nullptr;
-  uint32_t bytes1 = 0, bytes2 = 0;
-  if (frames == 0 || !buffer_->Lock(writeAt_ * 4, frames * 4, &part1, &bytes1, &part2, &bytes2)) return;
-  std::memcpy(part1, stereo, bytes1);
-  if (part2) std::memcpy(part2, reinterpret_cast<const uint8_t*>(stereo) + bytes1, bytes2);
-  buffer_->Unlock();
+  if (frames == 0 || !Copy(writeAt_, frames, stereo)) return;
   writeAt_ = (writeAt_ + frames) % ringFrames_;
   written_ += frames;
 }
 
 void MovieSound::Clear(uint32_t frame, uint32_t frames) {
-  void *part1 = nullptr, *part2 = nullptr;
-  uint32_t bytes1 = 0, bytes2 = 0;
-  if (frames == 0 || !buffer_->Lock(frame * 4, frames * 4, &part1, &bytes1, &part2, &bytes2)) return;
-  std::memset(part1, 0, bytes1);
-  if (part2) std::memset(part2, 0, bytes2);
-  buffer_->Unlock();
+  if (frames > 0) Copy(frame, frames, nullptr);
+}
+
+bool MovieSound::Copy(uint32_t frame, uint32_t frames, const int16_t* stereo) {
+  void* parts[2] = {nullptr, nullptr};
+  uint32_t sizes[2] = {0, 0};
+  if (!buffer_->Lock(frame * 4, frames * 4, &parts[0], &sizes[0], &parts[1], &sizes[1])) return false;
+  const auto* from = reinterpret_cast<const uint8_t*>(stereo);
+  for (int i = 0; i < 2; ++i) {
+    if (!parts[i]) continue;
+    if (from) {
+      std::memcpy(parts[i], from, sizes[i]);
+      from += sizes[i];
+    } else {
+      std::memset(parts[i], 0, sizes[i]);
+    }
+  }
+  return buffer_->Unlock();
 }
 
 }  // namespace sce

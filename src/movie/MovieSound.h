@@ -40,6 +40,8 @@ class MovieSound {
   void Write(const int16_t* stereo, uint32_t frames);
   // Silences frames of the ring from frame on (wrapping).
   void Clear(uint32_t frame, uint32_t frames);
+  // frames of stereo (null: silence) into the ring from frame on.
+  bool Copy(uint32_t frame, uint32_t frames, const int16_t* stereo);
   bool Refill(MovieDecoder& decoder);
 
   std::unique_ptr<audlib2::MixerBuffer> buffer_;

@@ -221,8 +221,9 @@ TEST(MovieDecoder, MoviesCutShortOrDamagedEndCleanly) {
         EXPECT_NE(out.pictureEnd, MovieStatus::Ok);
         EXPECT_NE(out.soundEnd, MovieStatus::Ok);
         EXPECT_LE(out.times.size(), size_t(spec.fps * spec.seconds) + 2) << container << " " << keep;
-        if (out.pictureEnd == MovieStatus::Error || out.soundEnd == MovieStatus::Error)
+        if (out.pictureEnd == MovieStatus::Error || out.soundEnd == MovieStatus::Error) {
           EXPECT_FALSE(d->LastError().empty());
+        }
       }
     }
   }
