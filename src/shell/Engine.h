@@ -345,7 +345,6 @@ class CEngine {
   PageState pages;
   MovieState movie;
 
-
  private:
   // An iteration that ran nothing and has nothing to show waits for input or
   // for the next frame instead of spinning.
