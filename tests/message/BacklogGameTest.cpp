@@ -39,11 +39,11 @@ TEST_F(BacklogGame, PageUpShowsTheRowsScrollsAndReplaysAVoice) {
       "SetSysParam($Print_wait, 0);\n");
   FileSystem fs;
   const std::string g = Game();
-  Picture(fs, g + "/gfb/system/bak_base.gfb", 800, 600, 0x000080, 128);
-  Picture(fs, g + "/gfb/system/bak_bar01.gfb", 20, 30, 0xC0C0C0);
+  WritePicture(fs, g + "/gfb/system/bak_base.gfb", 800, 600, 0x000080, 128);
+  WritePicture(fs, g + "/gfb/system/bak_bar01.gfb", 20, 30, 0xC0C0C0);
   for (int b = 1; b <= 4; ++b)
     for (int s = 1; s <= 3; ++s)
-      Picture(fs, g + "/gfb/system/bak_0" + std::to_string(b) + "0" + std::to_string(s) + ".gfb", 20, 24,
+      WritePicture(fs, g + "/gfb/system/bak_0" + std::to_string(b) + "0" + std::to_string(s) + ".gfb", 20, 24,
               0x202020u * s);
   // One click ends each of the first 26 messages; the last one waits.
   std::string in;

@@ -13,18 +13,18 @@ class ChoiceGame : public MessageGame {
   void WritePictures(const std::string& heroines) {
     FileSystem fs;
     const std::string g = Game();
-    Picture(fs, g + "/gfb/system/sel_off.gfb", 500, 40, 0x203040);
-    Picture(fs, g + "/gfb/system/sel_on.gfb", 500, 40, 0x806020);
-    Picture(fs, g + "/gfb/system/map.gfb", 800, 600, 0x405060);
-    Picture(fs, g + "/gfb/bg/clock2.gfb", 800, 600, 0x808080);
+    WritePicture(fs, g + "/gfb/system/sel_off.gfb", 500, 40, 0x203040);
+    WritePicture(fs, g + "/gfb/system/sel_on.gfb", 500, 40, 0x806020);
+    WritePicture(fs, g + "/gfb/system/map.gfb", 800, 600, 0x405060);
+    WritePicture(fs, g + "/gfb/bg/clock2.gfb", 800, 600, 0x808080);
     for (int k = 1; k <= 6; ++k) {
       const std::string n = std::to_string(k);
       for (int s = 1; s <= 4; ++s)
-        Picture(fs, g + "/gfb/system/h" + n + "_0" + std::to_string(s) + ".gfb", 100, 100, 0x100000u * s + 0x10u * k);
+        WritePicture(fs, g + "/gfb/system/h" + n + "_0" + std::to_string(s) + ".gfb", 100, 100, 0x100000u * s + 0x10u * k);
       for (int f = 1; f <= 2; ++f)
-        Picture(fs, g + "/gfb/system/m" + n + "_a0" + std::to_string(f) + ".gfb", 40, 40, 0x100000u * k + f);
+        WritePicture(fs, g + "/gfb/system/m" + n + "_a0" + std::to_string(f) + ".gfb", 40, 40, 0x100000u * k + f);
       for (int f = 1; f <= 3; ++f)
-        Picture(fs, g + "/gfb/system/m" + n + "_b0" + std::to_string(f) + ".gfb", 40, 40, 0x100000u * k + 0x10u * f);
+        WritePicture(fs, g + "/gfb/system/m" + n + "_b0" + std::to_string(f) + ".gfb", 40, 40, 0x100000u * k + 0x10u * f);
     }
     std::string toml = ReadText(g + "/sce.toml") + heroines;
     WriteText(g + "/sce.toml", toml);

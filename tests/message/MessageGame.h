@@ -5,26 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "message/MessageGameFiles.h"
-#include "platform/headless/PngFile.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
-
-// A picture of one colour and alpha, for the tests' own extra files.
-inline void Picture(FileSystem& fs, const std::string& path, int w, int h, uint32_t rgb, uint8_t alpha = 255) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  CGfb img;
-  img.compressionFlag = 0;
-  ASSERT_TRUE(img.Create(w, h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.SetPixel(x, y, (uint32_t(alpha) << 24) | rgb);
-  ASSERT_EQ(img.Save(fs, path), 1);
-}
 
 class MessageGame : public ::testing::Test {
  protected:
@@ -63,7 +51,7 @@ class MessageGame : public ::testing::Test {
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     vars_ = ReadText(dir_ / (tag + ".vars"));
     log_ = ReadText(dir_ / (tag + ".log"));
-    shots_.clear();
+    shots_.Clear();
   }
   std::string Game() const { return dir_ / "game"; }
   std::string Shot(int ms, const std::string& name) const {
@@ -80,16 +68,8 @@ class MessageGame : public ::testing::Test {
     return dump.substr(at, dump.find('\n', at) - at);
   }
   std::string DumpFile(const std::string& name) const { return "\n" + ReadText(dir_ / name); }
-  const std::vector<uint32_t>& Pixels(const std::string& shot) {
-    auto& p = shots_[shot];
-    if (p.empty()) {
-      int w = 0, h = 0;
-      EXPECT_TRUE(ReadPngRgb(dir_ / (shot + ".png"), p, w, h)) << shot;
-      if (p.empty()) p.assign(800 * 600, 0xDEADBEEF);
-    }
-    return p;
-  }
-  uint32_t Pixel(const std::string& shot, int x, int y) { return Pixels(shot)[size_t(y) * 800 + x] & 0xFFFFFF; }
+  const std::vector<uint32_t>& Pixels(const std::string& shot) { return shots_.Pixels(shot); }
+  uint32_t Pixel(const std::string& shot, int x, int y) { return shots_.Pixel(shot, x, y); }
   // Pixels of the rectangle that are not the frame's colour: the text drawn there.
   int TextPixels(const std::string& shot, int left, int top, int right, int bottom) {
     int n = 0;
@@ -131,7 +111,7 @@ class MessageGame : public ::testing::Test {
 
   TempDir dir_{"message"};
   std::string vars_, log_;
-  std::map<std::string, std::vector<uint32_t>> shots_;
+  ::sce::test::Screenshots shots_{dir_.path().string()};
 };
 
 }  // namespace sce::test

@@ -12,6 +12,7 @@
 #include "platform/TextCodec.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Engine.h"
+#include "support/Pictures.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
@@ -122,7 +123,7 @@ class PageFixture : public ::testing::Test {
   }
   std::string Sys(const std::string& name) { return engine_->GetSysVar(name); }
   std::string Log() { return ReadText(dir_ / "log.txt"); }
-  uint32_t Pixel(int x, int y) { return platform_->WindowPixels()[size_t(y) * 800 + x] & 0xFFFFFF; }
+  uint32_t Pixel(int x, int y) { return WindowPixel(*platform_, x, y); }
 
   TempDir dir_{"pages"};
   std::filesystem::path old_;

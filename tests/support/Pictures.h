@@ -95,6 +95,8 @@ class Screenshots {
     }
     return p;
   }
+  // Forgets what was read: a later run writes the screenshots again.
+  void Clear() { shots_.clear(); }
   uint32_t Pixel(const std::string& name, int x, int y) { return Pixels(name)[size_t(y) * 800 + size_t(x)] & 0xFFFFFF; }
 
  private:
