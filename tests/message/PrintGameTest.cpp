@@ -36,7 +36,7 @@ TEST_F(PrintGame, TextIsRevealedGlyphByGlyphAndAClickGoesOn) {
       "  Wait(100000);\n"
       "}\n");
   std::string in;
-  for (int ms : {60, 160, 260, 360, 700, 1500, 1560}) in += Shot(ms, "t" + std::to_string(ms));
+  for (int ms : {60, 160, 260, 360, 700, 900, 1500, 1560}) in += Shot(ms, "t" + std::to_string(ms));
   in += Dump(1500, "before") + "at 1520 click 400 300\n" + Dump(1540, "after");
   Run(in, 2000);
   std::vector<int> counts;
@@ -50,6 +50,7 @@ TEST_F(PrintGame, TextIsRevealedGlyphByGlyphAndAClickGoesOn) {
   // The mark: hidden during the reveal, animating afterwards.
   EXPECT_EQ(Pixel("t160", 710, 570), kFrameShown);
   EXPECT_NE(Pixel("t700", 710, 570), kFrameShown);
+  EXPECT_NE(Pixel("t700", 710, 570), Pixel("t900", 710, 570));  // its frames change every 200 ms
   const std::string before = DumpFile("before"), after = DumpFile("after");
   EXPECT_EQ(Value(before, "$sys_after1"), "<none>");
   EXPECT_EQ(Value(after, "$sys_after1"), "1");
@@ -260,13 +261,16 @@ TEST_F(PrintGame, RightClickEndsAutoModeAndTheWheelGoesOn) {
   // The window's auto button switches auto mode on; the right click ends it
   // before the first message's 500 ms; the wheel towards the player is a click.
   Run("at 50 move 760 540\nat 100 click 760 540\nat 120 move 400 300\n" + Dump(150, "auto") + Shot(150, "auto") +
-          "at 300 rclick\n" + Shot(350, "manual") + Dump(2000, "manual") + "at 2100 wheel -1\n" + Dump(2200, "wheel"),
-      2300);
+          "at 300 rclick\n" + Shot(350, "manual") + Dump(2000, "manual") + "at 2100 wheel -1\n" + Dump(2200, "wheel") +
+          "at 2800 key RETURN\n" + Dump(2900, "enter"),
+      3000);
   EXPECT_EQ(Value(DumpFile("auto"), "$sys_auto"), "1");
   EXPECT_NE(Pixel("auto", 760, 540), Pixel("manual", 760, 540));  // pressed, then back to normal
   EXPECT_EQ(Value(DumpFile("manual"), "$sys_auto"), "0");
   EXPECT_EQ(Value(DumpFile("manual"), "$sys_after1"), "<none>");
   EXPECT_EQ(Value(DumpFile("wheel"), "$sys_after1"), "1");
+  EXPECT_EQ(Value(DumpFile("wheel"), "$sys_after2"), "<none>");
+  EXPECT_EQ(Value(DumpFile("enter"), "$sys_after2"), "1");  // Enter too
 }
 
 TEST_F(PrintGame, SizesAndARubyMoveTheirLines) {
