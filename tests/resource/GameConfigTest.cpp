@@ -2,7 +2,7 @@
 // key and what it should hold.
 #include <gtest/gtest.h>
 
-#include "SoundTestPlatform.h"
+#include "support/GameDir.h"
 #include "platform/FileSystem.h"
 #include "resource/GameConfig.h"
 
