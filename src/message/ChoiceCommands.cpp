@@ -36,9 +36,7 @@ void SetMapCommand(CEngine& e, const CommandArgs& args) {
 
 void EndSelectCommand(CEngine& e, const CommandArgs&) { e.EndSelect(); }
 
-void DrawBackTextCommand(CEngine& e, const CommandArgs& args) {
-  e.DrawBackText(args.Int(0), args.Int(1), args.Int(2));
-}
+void DrawBackTextCommand(CEngine& e, const CommandArgs& args) { e.DrawBackText(args.Int(0), args.Int(1), args.Int(2)); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "input/Input.h"
 #include "input/InputList.h"
 #include "message/MessageLayer.h"
+#include "message/WaitTimer.h"
 #include "shell/Engine.h"
 
 namespace sce {
@@ -80,10 +81,9 @@ void CEngine::ShowMessageWindow(int source, int visible) {
   SetScopeInt(0, "$save_text", visible);
   if (msg.waitStatus != wait::kMessage) return;
   // A waiting message stops while nobody can read it.
-  const int reveal = GetSysInt("$sys_print_taskid");
-  CTimer* wait = gfx.tasks.Find(reveal + 2);
-  for (int id : {reveal, reveal + 2, reveal + 1}) {
-    CTimer* t = id >= 0 ? gfx.tasks.Find(id) : nullptr;
+  const MessageTasks tasks = FindMessageTasks(*this);
+  CTimer* wait = tasks.wait;
+  for (CTimer* t : {tasks.reveal, wait, tasks.mark}) {
     if (!t) continue;
     if (visible)
       t->Resume();

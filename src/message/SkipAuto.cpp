@@ -51,9 +51,8 @@ void CEngine::SetSkip(int on) {
 void CEngine::SetAuto(int on) {
   ReportCall("SetAuto", {on});
   const bool shown = IsWindowShown();
-  const int revealId = GetSysInt("$sys_print_taskid");
-  CTimer* reveal = revealId >= 0 ? gfx.tasks.Find(revealId) : nullptr;
-  CTimer* wait = reveal ? gfx.tasks.Find(revealId + 2) : nullptr;
+  const MessageTasks tasks = FindMessageTasks(*this);
+  CTimer* wait = tasks.reveal ? tasks.wait : nullptr;
   if (on) {
     if (shown) SetWindowButton(*this, kAutoButton, widget::kSelected);
     if (wait) {
