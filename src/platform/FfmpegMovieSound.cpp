@@ -14,6 +14,7 @@ namespace {
 // must not stall the movie).
 constexpr double kGapMin = 0.02;
 constexpr double kGapMax = 10.0;
+constexpr int kRateMin = 1000, kRateMax = 384000;
 
 }  // namespace
 
@@ -81,7 +82,11 @@ bool FfmpegMovieDecoder::DecodeSound() {
 }
 
 bool FfmpegMovieDecoder::Convert(const AVFrame* frame) {
-  if (frame->nb_samples <= 0 || frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0) return false;
+  // A damaged header can claim any rate; building a converter for millions
+  // of frames a second would take seconds, and no movie has such sound.
+  if (frame->nb_samples <= 0 || frame->sample_rate < kRateMin || frame->sample_rate > kRateMax ||
+      frame->ch_layout.nb_channels <= 0)
+    return false;
   AVChannelLayout layout{};
   if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
     av_channel_layout_default(&layout, frame->ch_layout.nb_channels);

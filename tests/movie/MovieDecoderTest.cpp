@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -168,6 +169,29 @@ TEST(MovieDecoder, WidePicturesKeepTheirShapeAndBottomUpRowsComeOutFlipped) {
       0);
   // The first bar is white at the top of the picture.
   EXPECT_GT(pixels[size_t(179 - 10) * 320 + 10] & 0xFF, 200u);
+}
+
+TEST(MovieDecoder, SoundAtAnImpossibleRateIsLeftOutAndThePicturesStillPlay) {
+  TempDir dir("movie_rate");
+  MovieSpec spec = Spec("avi", "mpeg4", "pcm_s16le");
+  spec.seconds = 1.0;
+  std::string error;
+  ASSERT_TRUE(test::WriteMovie(dir / "m.avi", spec, &error)) << error;
+  std::vector<uint8_t> bytes = ReadBytes(dir / "m.avi");
+  // The sound header's rate (44100, little-endian, followed by the bytes per second) becomes 50 MHz.
+  const uint8_t rate[] = {0x44, 0xAC, 0x00, 0x00, 0x10, 0xB1, 0x02, 0x00};
+  auto at = std::search(bytes.begin(), bytes.end(), std::begin(rate), std::end(rate));
+  ASSERT_NE(at, bytes.end());
+  const uint8_t fifty[] = {0x80, 0xF0, 0xFA, 0x02};
+  std::copy(std::begin(fifty), std::end(fifty), at);
+  auto d = OpenBytes(bytes, error);
+  ASSERT_TRUE(d) << error;
+  auto start = std::chrono::steady_clock::now();
+  Decoded out = DecodeAll(*d, 64, 48);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(out.times.size(), 25u);
+  EXPECT_TRUE(out.sound.empty());
+  EXPECT_EQ(out.soundEnd, MovieStatus::End);
 }
 
 TEST(MovieDecoder, FilesThatAreNoMoviesAreRefusedWithAReason) {
