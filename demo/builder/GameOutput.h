@@ -18,6 +18,11 @@ class GameOutput {
   void DeclarePack(const std::string& dir) { packs_.insert(dir); }
   void Put(const std::string& path, Bytes data) { files_[path] = std::move(data); }
   void PutText(const std::string& path, const std::string& text) { Put(path, Bytes(text.begin(), text.end())); }
+  // Takes over the files of another output (built on another thread).
+  void Merge(GameOutput&& other) {
+    for (auto& [path, data] : other.files_) files_[path] = std::move(data);
+    packs_.insert(other.packs_.begin(), other.packs_.end());
+  }
 
   // Writes everything under root. Files whose content is unchanged are left
   // alone. When any script changed, the saved program index, the initial

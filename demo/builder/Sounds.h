@@ -14,8 +14,10 @@ constexpr int kSampleRate = 44100;
 // Empty on an encoder failure.
 Bytes EncodeVorbis(const std::vector<float>& stereo, int rate = kSampleRate);
 
-// Two looping tunes (title and night) and two effects (a chime, a click).
-// False (error set) when the encoder fails.
+// The music room's 24 looping tracks "ogg/bgm/M_01.ogg" .. "M_24.ogg" and the
+// sound effects. False (error set) when the encoder fails.
 bool BuildSounds(GameOutput& out, std::string& error);
+// The names of the eight tunes, in the order of the tracks.
+const std::vector<std::string>& MusicTitles();
 
 }  // namespace sce::demo

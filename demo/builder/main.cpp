@@ -7,13 +7,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GameOutput.h"
+#include "Heroines.h"
+#include "MenuPictures.h"
 #include "Pictures.h"
 #include "Scripts.h"
 #include "Sounds.h"
+#include "Voices.h"
 #include "platform/FreeTypeFonts.h"
 
 namespace {
@@ -31,8 +36,16 @@ struct ScriptFile {
 constexpr ScriptFile kScripts[] = {
     {"scripts/system.sce", "system.sce"},
     {"scripts/title.sce", "sce/title.sce"},
-    {"scripts/scenes.sce", "sce/scenes.scb"},
+    {"scripts/story.sce", "sce/story.sce"},
+    {"scripts/routes.sce", "sce/routes.scb"},
 };
+
+// The system voices: what each heroine says for each PlaySystemVoice event
+// (the purposes of sce.toml's [system_voice], in event order).
+constexpr const char* kSystemPurposes[12][2] = {
+    {"title", "あさやけの庭"}, {"start", "はじめましょう"}, {"qload", "つづきからです"}, {"config", "せっていです"},
+    {"end", "またね"},         {"cg", "おもいでのえです"},  {"kaisou", "かいそうです"},  {"music", "おんがくをどうぞ"},
+    {"ng", "まだだめです"},    {"save", "セーブしました"},  {"omake", "おまけです"},     {"load", "ロードします"}};
 
 bool ReadFile(const std::filesystem::path& p, std::string& text) {
   std::ifstream in(p, std::ios::binary);
@@ -64,11 +77,13 @@ int main(int argc, char** argv) {
   if (outDir.empty()) return Fail("usage: demo-build OUTDIR [--source DIR]");
 
   GameOutput game;
+  std::vector<sce::demo::VoiceLine> voices;
   for (const ScriptFile& s : kScripts) {
     std::string utf8, sjis, error;
     std::filesystem::path src = std::filesystem::path(sourceDir) / s.source;
     if (!ReadFile(src, utf8)) return Fail("cannot read " + src.string());
     if (!sce::demo::ConvertScript(utf8, sjis, error)) return Fail(src.string() + ": " + error);
+    for (auto& line : sce::demo::VoiceLinesOf(utf8)) voices.push_back(std::move(line));
     if (std::filesystem::path(s.target).extension() == ".scb") {
       Bytes compiled;
       if (!sce::demo::CompileScript(sjis, compiled)) return Fail("cannot compile " + src.string());
@@ -81,18 +96,43 @@ int main(int argc, char** argv) {
   if (!ReadFile(std::filesystem::path(sourceDir) / "sce.toml", toml)) return Fail("cannot read sce.toml");
   game.PutText("sce.toml", toml);
 
-  sce::FreeTypeFontService fonts;
-  sce::FontRequest probe;
-  bool haveFonts = fonts.CreateFont(probe) != nullptr;
+  // Pictures, sounds and voices are made on threads of their own, each
+  // picture group with its own font service; the outputs are merged after.
+  bool haveFonts = false;
+  {
+    sce::FreeTypeFontService fonts;
+    sce::FontRequest probe;
+    haveFonts = fonts.CreateFont(probe) != nullptr;
+  }
   if (!haveFonts) std::fprintf(stderr, "demo-build: no fonts installed; pictures are made without lettering\n");
-  sce::demo::BuildPictures(game, haveFonts ? &fonts : nullptr);
+  using Painter = void (*)(GameOutput&, sce::FontService*);
+  const Painter painters[] = {sce::demo::BuildPictures, sce::demo::BuildHeroinePictures, sce::demo::BuildWindowPictures,
+                              sce::demo::BuildMenuPictures, [](GameOutput& out, sce::FontService* f) {
+                                sce::demo::BuildExtrasPictures(out, f, sce::demo::MusicTitles());
+                              }};
+  std::vector<std::future<GameOutput>> pictures;
+  for (Painter paint : painters)
+    pictures.push_back(std::async(std::launch::async, [paint, haveFonts] {
+      GameOutput part;
+      sce::FreeTypeFontService fonts;
+      paint(part, haveFonts ? &fonts : nullptr);
+      return part;
+    }));
 
   std::string error;
+  for (const auto& h : sce::demo::Heroines())
+    for (const auto& [purpose, text] : kSystemPurposes)
+      voices.push_back({std::string("ogg/etc/") + h.key + "_" + purpose + ".ogg", text});
+  bool spoken = false;
   if (!sce::demo::BuildSounds(game, error)) return Fail(error);
+  if (!sce::demo::BuildVoices(game, voices, spoken, error)) return Fail(error);
+  if (!spoken) std::fprintf(stderr, "demo-build: espeak-ng is not installed; the voices are tones\n");
+  for (auto& part : pictures) game.Merge(part.get());
 
-  // Characters and sound effects ship as packs standing in for their folders.
+  // Characters, sound effects and voices ship as packs standing in for their folders.
   game.DeclarePack("gfb/chara");
   game.DeclarePack("ogg/se");
+  game.DeclarePack("ogg/voice");
   if (!game.Write(outDir, kScriptFolder, error)) return Fail(error);
   std::printf("demo-build: wrote the sample game to %s\n", outDir.c_str());
   return 0;

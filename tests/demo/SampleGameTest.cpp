@@ -131,31 +131,37 @@ TempDir* SampleGame::dir_ = nullptr;
 bool SampleGame::built_ = false;
 
 TEST_F(SampleGame, ShipsWhatTheEngineReads) {
-  // Scripts in Shift-JIS with CR LF; the scenes compiled into a GLPK container.
+  // Scripts in Shift-JIS with CR LF; the routes compiled into a GLPK container.
   std::string title = ReadText(game() + "/sce/title.sce");
   EXPECT_NE(title.find(Utf8ToSjis("あさやけの庭")), std::string::npos);
   EXPECT_NE(title.find("Title(){\r\n"), std::string::npos);
+  EXPECT_NE(ReadText(game() + "/sce/story.sce").find("scene_co01(){\r\n"), std::string::npos);
   CLzss lzss;
-  std::vector<uint8_t> scenes;
-  ASSERT_EQ(lzss.LoadGlpkFile(files_, game() + "/sce/scenes.scb", scenes), 0);
-  EXPECT_NE(std::string(scenes.begin(), scenes.end()).find("SeaScene(){\r\n"), std::string::npos);
+  std::vector<uint8_t> routes;
+  ASSERT_EQ(lzss.LoadGlpkFile(files_, game() + "/sce/routes.scb", routes), 0);
+  EXPECT_NE(std::string(routes.begin(), routes.end()).find("scene_ao01(){\r\n"), std::string::npos);
 
-  // The characters ship as a pack in place of their folder; a GEF and a GFB
-  // silhouette, transparent at the corner and opaque in the middle.
+  // The heroines ship as a pack in place of their folder, six in three sizes;
+  // a GEF and a GFB picture, transparent at the corner and opaque in the middle.
   CPackArchive pack(files_);
   ASSERT_TRUE(pack.Open(game() + "/gfb/chara"));
-  EXPECT_EQ(pack.entries().size(), 6u);
-  for (const char* c : {"gfb/chara/wm_aoi.gef", "gfb/chara/wm_ren.gfb"}) {
+  EXPECT_EQ(pack.entries().size(), 18u);
+  for (const char* c : {"gfb/chara/wm_aoi.gef", "gfb/chara/wm_hin.gfb", "gfb/chara/wl_yui.gfb"}) {
     EXPECT_EQ(Picture(c, 0, 0) >> 24, 0u) << c;
     EXPECT_EQ(Picture(c, 150, 400) >> 24, 255u) << c;
   }
+  // Effects and voices are packs too.
   ASSERT_TRUE(pack.Open(game() + "/ogg/se"));
   std::vector<uint8_t> chime;
   ASSERT_TRUE(pack.ReadMember(pack.Find("chime.ogg"), chime));
   EXPECT_EQ(std::string(chime.begin(), chime.begin() + 4), "OggS");
+  ASSERT_TRUE(pack.Open(game() + "/ogg/voice"));
+  EXPECT_GE(pack.Find("aoi_001.ogg"), 0);
 
-  // The picture every reset loads, and the game's tables.
+  // The picture every reset loads, backgrounds in the other formats, and the game's tables.
   EXPECT_EQ(Picture("gfb/bg/black.gfb", 799, 599), 0xFF000000u);
+  EXPECT_NE(Picture("gfb/bg/school.jpg", 10, 10) & 0xFFFFFF, 0u);
+  EXPECT_NE(Picture("gfb/bg/room.bmp", 10, 10) & 0xFFFFFF, 0u);
   GameConfig config;
   ASSERT_TRUE(config.Load(files_, game() + "/sce.toml")) << config.Error();
   EXPECT_TRUE(config.Strings("voice.keys", 6)) << config.Error();
@@ -173,7 +179,7 @@ TEST_F(SampleGame, RebuildDropsTheSavedIndexOnlyWhenAScriptChanged) {
   ASSERT_EQ(BuildGame(out, source).exitCode, 0);
   EXPECT_TRUE(fs::exists(out + "/dat_c/system.dat"));
 
-  WriteText(source + "/scripts/scenes.sce", ReadText(source + "/scripts/scenes.sce") + "\n// changed\n");
+  WriteText(source + "/scripts/routes.sce", ReadText(source + "/scripts/routes.sce") + "\n// changed\n");
   ASSERT_EQ(BuildGame(out, source).exitCode, 0);
   EXPECT_FALSE(fs::exists(out + "/dat_c/system.dat"));
   EXPECT_FALSE(fs::exists(out + "/dat/game.dat"));
@@ -185,85 +191,68 @@ TEST_F(SampleGame, RebuildDropsTheSavedIndexOnlyWhenAScriptChanged) {
   EXPECT_NE(r.stderrText.find("title.sce: line 1"), std::string::npos) << r.stderrText;
 }
 
-TEST_F(SampleGame, PlaysTheOpeningAndAShortSceneForEachClick) {
-  auto r = Play(24000, "at 8500 click 400 300\nat 18500 click 400 300\n",
-                {{100, "fade"},
-                 {1700, "dawn"},
-                 {1500, "iris"},
-                 {3600, "flash"},
-                 {7000, "card"},
-                 {8400, "waiting"},
-                 {10500, "sea"},
-                 {21000, "night"}},
-                "play");
+// The title page's first button starts the story: the dawn sky, the message window and its text.
+constexpr const char* kNewGame = "at 1600 move 135 452\nat 1700 click 135 452\n";
+
+TEST_F(SampleGame, TheTitlePageStartsTheStory) {
+  auto r = Play(6500, kNewGame, {{1500, "title"}, {2200, "fade"}, {6000, "story"}}, "play");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   // No message box came up (a missing picture, sound or function would show one).
   std::string log = ReadText(*dir_ / "play_log.txt");
   EXPECT_EQ(log.find("box\t"), std::string::npos) << log;
 
-  // From the reset's black to the dawn sky: almost black early in the fade, the picture itself after it.
+  // The title page's base and its first button, which is under the pointer.
+  EXPECT_EQ(Shot("title", 400, 40), Picture("gfb/system/tit_abase.gfb", 400, 40) & 0xFFFFFF);
+  EXPECT_TRUE(Near(
+      Shot("title", 80, 452),
+      OverMask(Picture("gfb/system/tit_abase.gfb", 80, 452) & 0xFFFFFF, Picture("gfb/system/tit_a0101.gfb", 5, 22)),
+      2));
+  // From the reset's black to the dawn sky, then the first message over it.
   uint32_t dawn = Picture("gfb/bg/dawn.gfb", 700, 50) & 0xFFFFFF;
-  for (int sh : {0, 8, 16}) EXPECT_LE(Channel(Shot("fade", 700, 50), sh), Channel(dawn, sh) / 4 + 2) << sh;
-  EXPECT_EQ(Shot("dawn", 700, 50), dawn);
+  EXPECT_NE(Shot("fade", 700, 50), dawn);
+  EXPECT_EQ(Shot("story", 700, 50), dawn);
+  int text = 0;
+  for (int y = 478; y < 540; ++y)
+    for (int x = 44; x < 600; ++x)
+      text += Channel(Shot("story", x, y), 0) > 200 && Channel(Shot("story", x, y), 16) > 200;
+  EXPECT_GT(text, 500) << "white text in the window";
+  EXPECT_FALSE(Near(Shot("story", 400, 560), Picture("gfb/bg/dawn.gfb", 400, 560) & 0xFFFFFF, 8)) << "the window";
 
-  // Half way through the iris wipe Aoi shows more near the middle of the screen than far from it.
-  auto aoi = [&](int x, int y) {
-    return OverMask(Picture("gfb/bg/dawn.gfb", x, y) & 0xFFFFFF, Picture("gfb/chara/wm_aoi.gef", x - 60, y - 100));
-  };
-  double nearMiddle = Progress(Shot("iris", 280, 400), Picture("gfb/bg/dawn.gfb", 280, 400) & 0xFFFFFF, aoi(280, 400));
-  double farOut = Progress(Shot("iris", 100, 590), Picture("gfb/bg/dawn.gfb", 100, 590) & 0xFFFFFF, aoi(100, 590));
-  EXPECT_GT(nearMiddle, farOut + 0.3) << nearMiddle << " " << farOut;
-  EXPECT_TRUE(Near(Shot("dawn", 280, 400), aoi(280, 400), 1));
-
-  // The flash brightens the sky well beyond the picture.
-  for (int sh : {0, 8, 16}) EXPECT_GE(Channel(Shot("flash", 700, 50), sh), std::min(255, Channel(dawn, sh) + 40));
-
-  // The title card (a scrambled GFB) with the small pictures over it, still there until the click.
-  uint32_t card = Picture("gfb/bg/title.gfb", 400, 40) & 0xFFFFFF;
-  EXPECT_EQ(Shot("card", 400, 40), card);
-  EXPECT_EQ(Shot("waiting", 400, 40), card);
-  uint32_t smallAoi =
-      OverMask(Picture("gfb/bg/title.gfb", 166, 500) & 0xFFFFFF, Picture("gfb/chara/ws_aoi.gef", 166 - 40, 500 - 300));
-  EXPECT_TRUE(Near(Shot("waiting", 166, 500), smallAoi, 1)) << std::hex << Shot("waiting", 166, 500);
-
-  // The first click leads to the sea, the second to the night. The sea comes
-  // through a rule wipe, whose last step blends at 255/256: one short.
-  EXPECT_TRUE(Near(Shot("sea", 50, 50), Picture("gfb/bg/sea.gfb", 50, 50) & 0xFFFFFF, 1));
-  EXPECT_NE(Shot("sea", 50, 50), Shot("waiting", 50, 50));
-  EXPECT_EQ(Shot("night", 50, 50), Picture("gfb/bg/night.gfb", 50, 50) & 0xFFFFFF);
-
-  // The music plays from the start.
-  EXPECT_GT(Loudness(*dir_ / "play.wav", 2000, 3000), 300);
+  // The music plays on the title and into the story.
+  EXPECT_GT(Loudness(*dir_ / "play.wav", 1000, 1500), 300);
+  EXPECT_GT(Loudness(*dir_ / "play.wav", 5000, 6000), 300);
 }
 
 TEST_F(SampleGame, ALaterStartPlaysFromTheSavedIndex) {
   // The second start reads the program index (functions in the compiled
   // script too) from the system data the first one wrote.
-  ASSERT_EQ(Play(11000, "at 8500 click 400 300\n", {{10500, "first"}}, "first").exitCode, 0);
+  ASSERT_EQ(Play(6500, kNewGame, {{6000, "first"}}, "first").exitCode, 0);
   ASSERT_TRUE(fs::exists(game() + "/dat_c/system.dat"));
-  auto r = Play(11000, "at 8500 click 400 300\n", {{10500, "second"}}, "second", false);
+  auto r = Play(6500, kNewGame, {{6000, "second"}}, "second", false);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(ReadText(*dir_ / "second_log.txt").find("box\t"), std::string::npos);
-  EXPECT_TRUE(Near(Shot("second", 50, 50), Picture("gfb/bg/sea.gfb", 50, 50) & 0xFFFFFF, 1));
-  EXPECT_EQ(ReadText(*dir_ / "first.png"), ReadText(*dir_ / "second.png"));
+  EXPECT_EQ(Shot("second", 700, 50), Picture("gfb/bg/dawn.gfb", 700, 50) & 0xFFFFFF);
+  EXPECT_EQ(Shot("first", 700, 50), Shot("second", 700, 50));
 }
 
 TEST_F(SampleGame, TheChimeComesFromTheEffectsPack) {
-  // With the music switched off, the opening is silent until the chime (read
-  // from the ogg/se pack) rings as Ren arrives, about 2.8 s in.
+  // With music and voices off, the story is silent until the chime (read
+  // from the ogg/se pack) rings as Aoi appears after the third message.
   struct Restore {
     std::string path, text;
     ~Restore() { WriteText(path, text); }
   } original{game() + "/system.sce", ReadText(game() + "/system.sce")};
-  WriteText(original.path, original.text + "SetSysParam($sys_bgm, 0);\r\n");
-  auto r = Play(4000, "", {}, "chime");
+  WriteText(original.path, original.text + "SetSysParam($sys_bgm, 0);\r\nSetSysParam($sys_voice, 0);\r\n");
+  std::string clicks = kNewGame;
+  for (int t = 4000; t <= 10000; t += 1000) clicks += "at " + std::to_string(t) + " click 700 420\n";
+  auto r = Play(12000, clicks, {}, "chime");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_LT(Loudness(*dir_ / "chime.wav", 0, 2500), 1.0);
-  EXPECT_GT(Loudness(*dir_ / "chime.wav", 2900, 3400), 300);
+  EXPECT_LT(Loudness(*dir_ / "chime.wav", 0, 9900), 1.0);
+  EXPECT_GT(Loudness(*dir_ / "chime.wav", 10000, 11000), 300);
 }
 
 TEST_F(SampleGame, TheTitleCardWaitsWithoutRunningStatements) {
-  // Once the title card waits, no statement runs however long it waits.
+  // Once the title page waits, no statement runs however long it waits.
   ASSERT_EQ(Play(9000, "", {}, "short").exitCode, 0);
   ASSERT_EQ(Play(40000, "", {}, "long").exitCode, 0);
   std::string shortTrace = ReadText(*dir_ / "short_trace.txt"), longTrace = ReadText(*dir_ / "long_trace.txt");
