@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -96,7 +97,41 @@ void FileSystem::Invalidate() {
   listings_.clear();
 }
 
+void FileSystem::SetWriteOverlay(const std::string& hostDir) {
+  std::lock_guard lock(mutex_);
+  overlay_ = hostDir;
+  listings_.clear();
+}
+
+std::string FileSystem::CurrentDirectoryName() {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  return ec ? std::string() : cwd.filename().string();
+}
+
+std::string FileSystem::UserDataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/share";
+  return {};
+}
+
+// The overlay's counterpart of a relative path; empty when there is none.
+std::string FileSystem::Overlaid(const std::string& normalized) const {
+  if (overlay_.empty() || normalized.empty() || normalized[0] == '/') return {};
+  return overlay_ + "/" + normalized;
+}
+
 std::optional<std::string> FileSystem::Resolve(std::string_view path) {
+  std::string over = Overlaid(Normalize(path));
+  if (!over.empty()) {
+    if (auto found = ResolveHere(over)) return found;
+  }
+  return ResolveHere(path);
+}
+
+std::optional<std::string> FileSystem::ResolveHere(std::string_view path) {
   std::string norm = Normalize(path);
   HostStat st;
   if (HostStatOf(norm, st)) return norm;
@@ -126,12 +161,19 @@ std::optional<std::string> FileSystem::Resolve(std::string_view path) {
 }
 
 std::string FileSystem::ResolveForWrite(std::string_view path) {
-  if (auto existing = Resolve(path)) return *existing;
+  // With an overlay every relative write lands in it, even when the game
+  // directory holds a file of that name.
+  std::string over = Overlaid(Normalize(path));
+  return ResolveForWriteHere(over.empty() ? path : std::string_view(over));
+}
+
+std::string FileSystem::ResolveForWriteHere(std::string_view path) {
+  if (auto existing = ResolveHere(path)) return *existing;
   std::string norm = Normalize(path);
   size_t slash = norm.rfind('/');
   if (slash == std::string::npos) return norm;
   std::string dir = slash == 0 ? "/" : norm.substr(0, slash);
-  auto hostDir = Resolve(dir);
+  auto hostDir = ResolveHere(dir);
   return (hostDir ? *hostDir : dir) + (slash == 0 && hostDir == "/" ? "" : "/") + norm.substr(slash + 1);
 }
 
@@ -197,8 +239,9 @@ bool FileSystem::Remove(std::string_view path) {
 }
 
 bool FileSystem::CreateDirectories(std::string_view path) {
-  if (IsDirectory(path)) return true;
   std::string target = ResolveForWrite(path);
+  HostStat st;
+  if (HostStatOf(target, st) && st.isDirectory) return true;
   bool ok = host_->MakeDirectories(target);
   std::lock_guard lock(mutex_);
   listings_.clear();

@@ -55,6 +55,16 @@ class FileSystem {
   // True when files can be created in the existing directory.
   bool CanWriteIn(std::string_view dir);
 
+  // For a game directory that cannot be written (a system-wide install):
+  // relative paths are written under hostDir instead, keeping their folders,
+  // and read from there first, then from the game directory.
+  void SetWriteOverlay(const std::string& hostDir);
+  const std::string& WriteOverlay() const { return overlay_; }
+  // The last component of the current directory's absolute path.
+  std::string CurrentDirectoryName();
+  // $XDG_DATA_HOME, or ~/.local/share; empty when neither can be told.
+  static std::string UserDataHome();
+
   // Forget cached listings (after another program changed the directory).
   void Invalidate();
 
@@ -66,11 +76,15 @@ class FileSystem {
 
  private:
   const std::vector<std::string>& Listing(const std::string& hostDir);
+  std::optional<std::string> ResolveHere(std::string_view path);
+  std::string ResolveForWriteHere(std::string_view path);
+  std::string Overlaid(const std::string& normalized) const;
   void Forget(const std::string& hostPath);
 
   bool HostStatOf(const std::string& hostPath, HostStat& st) { return host_->Stat(hostPath, st); }
 
   std::unique_ptr<HostFiles> host_;
+  std::string overlay_;
   std::mutex mutex_;  // playback workers open files too
   std::map<std::string, std::vector<std::string>> listings_;
 };

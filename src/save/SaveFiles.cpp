@@ -49,6 +49,16 @@ int CEngine::ReadSaveFile(const std::string& path) {
     case SaveReadResult::Ok:
       break;
   }
+  // The game goes on at the saved script position; a save naming a script
+  // that is not there would end the run, so it is not loaded.
+  if (const char* at = contents->scopes[0].GetString("$save_script")) {
+    std::string_view address(at);
+    size_t colon = address.find(':');
+    if (colon != std::string_view::npos && colon > 0 && !platform.Files().IsFile(address.substr(0, colon))) {
+      platform.Diag().Note("save " + path + " names a script that is missing: not loaded");
+      return 0;
+    }
+  }
   // One box however many tags are wrong: a damaged file must not bury the player in boxes.
   if (contents->badTags > 0)
     platform.MessageBox(save_texts::kDebugCaption, Utf8ToSjis(save_texts::kReadFailed), MessageBoxKind::Information);

@@ -6,6 +6,7 @@
 
 #include "platform/InstanceLock.h"
 #include "platform/TextCodec.h"
+#include "save/DataLocation.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "shell/CommandLine.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "sce: cannot enter the game directory %s\n", cl->engine.gameDir.c_str());
     return 2;
   }
+  PlaceDataFolders(*platform);
 
   InstanceLock lock;
   if (!lock.Acquire(".")) {

@@ -109,13 +109,15 @@ TEST_F(SaveEngineTest, ADamagedSaveIsNotLoadedAndTheGameGoesOn) {
   std::string bytes = ReadText(SlotPath(2));
   WriteText(SlotPath(3), bytes.substr(0, 12 + 172854 + 30));  // cut inside scope 0
   WriteText(SlotPath(4), "THUMB   junk");
+  engine_->script.scriptName = "./scr/gone.sce";  // a save whose script is not there would end the run
+  ASSERT_TRUE(engine_->WriteSaveFile(SlotPath(6), nullptr));
   engine_->SetScopeVar(0, "$story", "77");
-  for (int slot : {3, 4, 50}) {
+  for (int slot : {3, 4, 6, 50}) {
     EXPECT_FALSE(engine_->LoadGame(SlotPath(slot))) << slot;
     EXPECT_EQ(engine_->GetScopeVar(0, "$story"), "77") << slot;
     std::string a, b, c;
     int d;
-    EXPECT_EQ(engine_->ReadSaveInfo(SlotPath(slot), a, b, c, d), false) << slot;
+    EXPECT_EQ(engine_->ReadSaveInfo(SlotPath(slot), a, b, c, d), slot == 6) << slot;
   }
   EXPECT_FALSE(engine_->ReadThumbnail(SlotPath(4)));
 }
