@@ -27,6 +27,8 @@ bool CEngine::PageAvailable(int number) const {
     case page::kTitle:
     case page::kGame:
     case page::kConfig:
+    case page::kSave:
+    case page::kLoad:
     case page::kBacklog:
     case page::kNoBuilder:
     case page::kSystemMenu:
@@ -70,6 +72,10 @@ void CEngine::SwitchPage(int number, bool push) {
       break;
     case page::kConfig:
       BuildConfigPage();
+      break;
+    case page::kSave:
+    case page::kLoad:
+      BuildSaveOrLoadPage(number == page::kSave);
       break;
     case page::kBacklog:
       BuildBacklogPage();

@@ -6,6 +6,7 @@ inline constexpr const char* kErrorCaption = "Error";
 inline constexpr const char* kDebugCaption = "Debug Message";
 inline constexpr const char* kReadFailed = "ゲームデータの読み込みに失敗しました。";
 inline constexpr const char* kSaveFailed = "セーブデータを書き込めませんでした。前のデータはそのまま残っています。";
+inline constexpr const char* kSlotUnreadable = "セーブデータを読み込めませんでした。";
 inline constexpr const char* kLoadCaption = "ロード確認";
 inline constexpr const char* kLoadQuestion = "%02d番のデータをロードしますか？";
 

@@ -298,6 +298,17 @@ class CEngine {
   bool SceneSnapshotExists();    // the scene-start snapshot holds variables
   void DropSceneSnapshot();      // EndBlockHead
   void RewindToSceneStart(int mode);  // back to the snapshot with $local_simapan := mode
+  // The save page (4) and the load page (5) (SavePageBuild.cpp, SaveSlots.cpp).
+  void BuildSaveOrLoadPage(bool savePage);
+  void PlaceSaveClock();
+  void SetSavePage(int pageNo, bool savePage, bool create);  // the ten slot buttons of slot page pageNo
+  void DrawSlotLabel(CInput* button, int slot, bool exists);
+  void ShowSlotInformation(const std::string& first, const std::string& second, const std::string& third);
+  void ShowModeIcon(bool on);
+  void SetLoadStrings(int slot);  // -1: the information of no slot
+  void SaveButton(int widgetId, int slot);
+  void LoadButton(int widgetId, int slot);
+  void MoveSaveButton(int widgetId, int top);
 
   // ===== pages (src/pages) =====
   // Switches to a page; with push the page left stays on the stack to return to.

@@ -47,8 +47,10 @@ class DataLocation : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(old_);
-    if (hadXdg_) ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (hadXdg_)
+      ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
   }
   test::TempDir dir_{"dataloc"};
   fs::path old_;
@@ -58,7 +60,10 @@ class DataLocation : public ::testing::Test {
 
 TEST_F(DataLocation, AReadOnlyGameDirectorySavesUnderTheUserDataFolder) {
   const std::string game = fs::current_path().string();
-  test::WriteText("dat_c/system.dat", "ARGS    \x01\x00\x00\x00\x0e\x00\x00\x00\x09\x00\x00\x00\x00\x00\x00\x00$sys_x\0" "7\0" "0");
+  test::WriteText("dat_c/system.dat",
+                  "ARGS    \x01\x00\x00\x00\x0e\x00\x00\x00\x09\x00\x00\x00\x00\x00\x00\x00$sys_x\0"
+                  "7\0"
+                  "0");
   HeadlessPlatform platform(HeadlessOptions{});
   ASSERT_TRUE(platform.Diag().OpenLog(dir_ / "log.txt"));
   platform.Files().SetHost(std::make_unique<ReadOnlyGame>(game));

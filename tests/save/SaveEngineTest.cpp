@@ -3,10 +3,10 @@
 // scene-start snapshot.
 #include <gtest/gtest.h>
 
-#include "script/draw/DrawFixture.h"
 #include "graphics/surface/Bmp.h"
 #include "save/SaveFormat.h"
 #include "save/SavePaths.h"
+#include "script/draw/DrawFixture.h"
 
 namespace sce::test {
 namespace {
