@@ -253,11 +253,14 @@ TEST_F(PageFramework, GameReentryCarriesOutTheMenuRequests) {
   Run("CallOmakePage()");
   EXPECT_NE(Log().find("page 7 is not available"), std::string::npos);
   EXPECT_TRUE(Stack().empty());
-  engine_->OnKeyDown(vk::kF1);  // the save page: not there yet, and the game stays as it was
+  engine_->OnKeyDown(vk::kF1);  // the save page, and back to the game
+  Settle();
+  EXPECT_EQ(engine_->Page(), page::kSave);
+  EXPECT_TRUE(engine_->HasThumbnail());
+  engine_->OnRightClick();
   Settle();
   EXPECT_EQ(engine_->Page(), page::kGame);
   EXPECT_FALSE(engine_->HasThumbnail());
-  EXPECT_NE(Log().find("page 4 is not available"), std::string::npos);
   Run("IsEndKaisou(100)");
   EXPECT_NE(Log().find("IsEndKaisou: the recollection page is not available"), std::string::npos);
   EXPECT_EQ(engine_->Page(), page::kGame);
