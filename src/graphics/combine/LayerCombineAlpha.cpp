@@ -65,8 +65,9 @@ bool CLayerCombineSub::Draw(const Rect& clip) {
 }
 
 namespace {
-// Mosaic and blur process whole surfaces: only a source that lies exactly
-// over a destination of its own size is drawn.
+// Mosaic and blur work on whole surfaces: only a source that lies exactly
+// over a destination of its own size is drawn. They write the clip only, so
+// that nothing outside the region being recomposed changes.
 bool CoversExactly(const CLayer* src, const CLayer* dst) {
   if (!src || !dst || !src->IsVisible() || !src->Image() || !dst->Image()) return false;
   const CBmp& s = *src->Image();
@@ -75,16 +76,16 @@ bool CoversExactly(const CLayer* src, const CLayer* dst) {
 }
 }  // namespace
 
-bool CLayerCombineMozaiku::Draw(const Rect&) {
+bool CLayerCombineMozaiku::Draw(const Rect& clip) {
   if (!CoversExactly(source_, destination_)) return false;
-  MosaicStretch(*destination_->Image(), *source_->Image(), Block(level_), true);
+  MosaicStretch(*destination_->Image(), *source_->Image(), Block(level_), true, clip);
   DrewSource();
   return true;
 }
 
-bool CLayerCombineBlur::Draw(const Rect&) {
+bool CLayerCombineBlur::Draw(const Rect& clip) {
   if (!CoversExactly(source_, destination_)) return false;
-  BlurStretch(*destination_->Image(), *source_->Image(), Block(level_));
+  BlurStretch(*destination_->Image(), *source_->Image(), Block(level_), clip);
   DrewSource();
   return true;
 }

@@ -58,7 +58,7 @@ class CLayerCombineSub : public CLayerCombineAlpha {
 };
 
 // Whole-surface effects: drawn only when the source covers the destination
-// exactly; they ignore the clip.
+// exactly; they read the whole source but write only the clip.
 class CLayerCombineMozaiku : public CLayerCombineAlpha {
  public:
   using CLayerCombineAlpha::CLayerCombineAlpha;

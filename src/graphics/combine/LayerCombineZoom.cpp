@@ -82,8 +82,9 @@ bool CLayerCombineZoom::Draw(const Rect& clip) {
   if (Z.IsEmpty() || src.IsEmpty()) return false;
   Rect K = dst.Bounds().Intersect(clip).Intersect(Z);
   if (K.IsEmpty()) return false;
-  // The whole of Z is written, not only K.
-  StretchRect(dst, Z, src, src.Bounds(), StretchMode::Halftone);
+  // Only K is written: outside the region being recomposed the layers above
+  // are not redrawn, so the picture there must not change either.
+  StretchRect(dst, Z, src, src.Bounds(), StretchMode::Halftone, K);
   DrewSource();
   return true;
 }

@@ -13,6 +13,7 @@ namespace sce {
 namespace {
 
 constexpr size_t kBmpFileHeaderSize = 14;
+constexpr size_t kRowAlignment = 64;
 constexpr size_t kBmpHeadersSize = kBmpFileHeaderSize + BitmapInfoHeader::kSize;  // 54
 
 // Reads a data file opened by the resource lookup; reading never leaves the
@@ -71,11 +72,14 @@ bool CBmp::Create(int width, int height) {
   Release();
   if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
   // calloc: a new surface is transparent black, and large blocks come from
-  // the system already zeroed.
-  auto* p = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height, 4));
+  // the system already zeroed. The pixels start on a cache line (malloc only
+  // promises 16 bytes), so rows whose length is a multiple of 64 bytes (every
+  // 16-pixel width, the screen's among them) never straddle one line more
+  // than they must; the kernels are measurably faster on such rows.
+  auto* p = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height * 4 + kRowAlignment, 1));
   if (!p) return false;
   block_.reset(p);
-  bits_ = p;
+  bits_ = p + (kRowAlignment - reinterpret_cast<uintptr_t>(p) % kRowAlignment) % kRowAlignment;
   bounds_ = {0, 0, width, height};
   return true;
 }

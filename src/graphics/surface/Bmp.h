@@ -119,7 +119,7 @@ class CBmp {
     void operator()(uint8_t* p) const;
   };
   std::unique_ptr<uint8_t, Deleter> block_;
-  uint8_t* bits_ = nullptr;  // block_.get(), kept for the kernels' sake
+  uint8_t* bits_ = nullptr;  // the first pixel: block_ moved on to a cache line
   Rect bounds_{};
 };
 
@@ -128,6 +128,9 @@ class CBmp {
 // Sets the alpha byte of count pixels (a row or a whole block), leaving the
 // colours alone.
 void SetAlphaBytes(uint8_t* pixels, size_t count, uint8_t alpha);
+
+// A limit that leaves everything in.
+constexpr Rect kUnlimited{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
 
 // HALFTONE: area-averaging resampler (thumbnails, blur, averaged mosaic).
 // ColorOnColor: nearest pixel, all four bytes copied (mosaic enlargement,
@@ -138,8 +141,10 @@ enum class StretchMode { Halftone, ColorOnColor };
 // Null when the size is invalid or the source is empty.
 std::unique_ptr<CBmp> StretchSurface(const CBmp& src, int width, int height);
 // Scales srcRect of src onto dstRect of dst (clipped to dst's bounds; parts
-// of srcRect outside src read as transparent black).
-void StretchRect(CBmp& dst, const Rect& dstRect, const CBmp& src, const Rect& srcRect, StretchMode mode);
+// of srcRect outside src read as transparent black). Only the part inside
+// limit is written; every pixel there is the same as without the limit.
+void StretchRect(CBmp& dst, const Rect& dstRect, const CBmp& src, const Rect& srcRect, StretchMode mode,
+                 const Rect& limit = kUnlimited);
 
 // colorref is the platform colour 0x00BBGGRR; the fills write alpha 0.
 void FillSurface(CBmp& surface, uint32_t colorref);
@@ -149,10 +154,11 @@ void FillSurfaceRect(CBmp& surface, const Rect& rect, uint32_t colorref);
 void BlitSurface(CBmp& dst, const CBmp& src, int x, int y, int width, int height);
 
 // One colour per n x n block (averaged when average is set, else picked),
-// enlarged back without smoothing. dst must have src's size; n >= 1.
-void MosaicStretch(CBmp& dst, const CBmp& src, int n, bool average);
+// enlarged back without smoothing. dst must have src's size; n >= 1. Only the
+// part of dst inside limit is written.
+void MosaicStretch(CBmp& dst, const CBmp& src, int n, bool average, const Rect& limit = kUnlimited);
 // Averages n x n blocks and enlarges with smoothing. dst must have src's size.
-void BlurStretch(CBmp& dst, const CBmp& src, int n);
+void BlurStretch(CBmp& dst, const CBmp& src, int n, const Rect& limit = kUnlimited);
 
 // The wave effect over two buffers of width x height pixels without skips:
 // row i of dst is row i of src shifted by sin((i + t) * f) * sin(q * t) * a

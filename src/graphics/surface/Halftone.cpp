@@ -96,9 +96,10 @@ HalftoneFilter::HalftoneFilter(int srcStart, int srcLen, int dstLen, int srcLimi
   }
 }
 
-void StretchHalftone(const HalftoneKernels& k, CBmp& dst, const Rect& dr, const CBmp& src, const Rect& sr) {
+void StretchHalftone(const HalftoneKernels& k, CBmp& dst, const Rect& dr, const CBmp& src, const Rect& sr,
+                     const Rect& limit) {
   if (dst.IsEmpty() || src.IsEmpty() || dr.IsEmpty() || sr.IsEmpty()) return;
-  const Rect clip = dr.Intersect(dst.Bounds());
+  const Rect clip = dr.Intersect(dst.Bounds()).Intersect(limit);
   if (clip.IsEmpty()) return;
   // Filters only for the part of the destination that is drawn, so a zoom far
   // beyond the screen costs no more than the screen.

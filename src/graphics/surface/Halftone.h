@@ -67,8 +67,10 @@ const HalftoneKernels* Avx2Halftone();
 // The fastest set this processor runs, chosen once.
 const HalftoneKernels& ActiveHalftone();
 
-// Scales sr of src onto dr of dst (clipped to dst's bounds) with the given
-// passes; StretchRect in HALFTONE mode uses ActiveHalftone().
-void StretchHalftone(const HalftoneKernels& k, CBmp& dst, const Rect& dr, const CBmp& src, const Rect& sr);
+// Scales sr of src onto dr of dst (clipped to dst's bounds and to limit) with
+// the given passes; StretchRect in HALFTONE mode uses ActiveHalftone(). Each
+// output pixel is the same whatever the limit.
+void StretchHalftone(const HalftoneKernels& k, CBmp& dst, const Rect& dr, const CBmp& src, const Rect& sr,
+                     const Rect& limit = Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2});
 
 }  // namespace sce

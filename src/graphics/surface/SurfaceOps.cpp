@@ -44,12 +44,13 @@ uint32_t ColorRefToPixel(uint32_t colorref) {
 
 }  // namespace
 
-void StretchRect(CBmp& dst, const Rect& dstRect, const CBmp& src, const Rect& srcRect, StretchMode mode) {
+void StretchRect(CBmp& dst, const Rect& dstRect, const CBmp& src, const Rect& srcRect, StretchMode mode,
+                 const Rect& limit) {
   if (dst.IsEmpty() || src.IsEmpty() || dstRect.IsEmpty() || srcRect.IsEmpty()) return;
-  const Rect clip = dstRect.Intersect(dst.Bounds());
+  const Rect clip = dstRect.Intersect(dst.Bounds()).Intersect(limit);
   if (clip.IsEmpty()) return;
   if (mode == StretchMode::Halftone)
-    StretchHalftone(ActiveHalftone(), dst, dstRect, src, srcRect);
+    StretchHalftone(ActiveHalftone(), dst, dstRect, src, srcRect, limit);
   else
     StretchNearest(dst, dstRect, clip, src, srcRect);
 }
@@ -94,24 +95,25 @@ void BlitSurface(CBmp& dst, const CBmp& src, int x, int y, int width, int height
 namespace {
 
 // Shrinks src by n through a small surface and enlarges it back into dst.
-void ThroughSmall(CBmp& dst, const CBmp& src, int n, StretchMode down, StretchMode up) {
+void ThroughSmall(CBmp& dst, const CBmp& src, int n, StretchMode down, StretchMode up, const Rect& limit) {
   if (dst.IsEmpty() || src.IsEmpty() || n < 1) return;
   const int w = src.Width(), h = src.Height();
   // A block larger than the picture leaves one block, not nothing.
   CBmp small;
   if (!small.Create(std::max(1, w / n), std::max(1, h / n))) return;
   StretchRect(small, small.Bounds(), src, src.Bounds(), down);
-  StretchRect(dst, Rect{0, 0, w, h}, small, small.Bounds(), up);
+  StretchRect(dst, Rect{0, 0, w, h}, small, small.Bounds(), up, limit);
 }
 
 }  // namespace
 
-void MosaicStretch(CBmp& dst, const CBmp& src, int n, bool average) {
-  ThroughSmall(dst, src, n, average ? StretchMode::Halftone : StretchMode::ColorOnColor, StretchMode::ColorOnColor);
+void MosaicStretch(CBmp& dst, const CBmp& src, int n, bool average, const Rect& limit) {
+  ThroughSmall(dst, src, n, average ? StretchMode::Halftone : StretchMode::ColorOnColor, StretchMode::ColorOnColor,
+               limit);
 }
 
-void BlurStretch(CBmp& dst, const CBmp& src, int n) {
-  ThroughSmall(dst, src, n, StretchMode::Halftone, StretchMode::Halftone);
+void BlurStretch(CBmp& dst, const CBmp& src, int n, const Rect& limit) {
+  ThroughSmall(dst, src, n, StretchMode::Halftone, StretchMode::Halftone, limit);
 }
 
 void RasterShiftRows(uint8_t* dst, const uint8_t* src, int width, int height, int t, int a, double q, double f) {

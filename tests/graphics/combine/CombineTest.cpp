@@ -173,7 +173,11 @@ TEST_F(CombineTest, MosaicAndBlurNeedAFullSizeSource) {
     auto full = Solid(8, 8, 0xFF204060);
     comb = Make(dst.get(), full.get(), params, 100, mode);
     comb->Update();
-    EXPECT_TRUE(comb->Draw(Rect{0, 0, 1, 1})) << mode;  // the clip is ignored
+    // The whole source is read, but only the clip written.
+    EXPECT_TRUE(comb->Draw(Rect{0, 0, 1, 1})) << mode;
+    EXPECT_EQ(dst->Image()->PixelAt(0, 0) & 0xFFFFFF, 0x204060u) << mode;
+    EXPECT_EQ(dst->Image()->PixelAt(1, 0) & 0xFFFFFF, 0u) << mode;
+    EXPECT_TRUE(comb->Draw(kScreenRect)) << mode;
     EXPECT_EQ(dst->Image()->PixelAt(7, 7) & 0xFFFFFF, 0x204060u) << mode;
   }
 }

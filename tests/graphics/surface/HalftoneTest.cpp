@@ -172,5 +172,40 @@ TEST(Halftone, VectorPassesMatchTheReferenceOnRandomJobs) {
   }
 }
 
+// A limit writes only its part, and each pixel there is the one the whole
+// stretch gives (the zoom redraws just the region being recomposed).
+TEST(Halftone, ALimitedStretchWritesTheSamePixelsInsideTheLimit) {
+  const Job jobs[] = {
+      {800, 600, {0, 0, 800, 600}, 800, 600, {-200, -150, 1000, 750}},
+      {640, 480, {0, 0, 640, 480}, 200, 150, {5, 3, 165, 123}},
+      {37, 29, {0, 0, 37, 29}, 90, 70, {-7, 3, 81, 66}},
+  };
+  const Rect limits[] = {{0, 0, 1, 1}, {13, 7, 61, 19}, {150, 100, 170, 140}, {-50, -50, 5, 400}};
+  std::mt19937 rng(5);
+  for (const HalftoneKernels* k : AllKernels()) {
+    for (const Job& j : jobs) {
+      CBmp src, whole, part;
+      ASSERT_TRUE(src.Create(j.sw, j.sh));
+      ASSERT_TRUE(whole.Create(j.dw, j.dh));
+      ASSERT_TRUE(part.Create(j.dw, j.dh));
+      Randomise(src, rng);
+      Randomise(whole, rng);
+      StretchHalftone(*k, whole, j.to, src, j.from);
+      for (const Rect& limit : limits) {
+        Randomise(part, rng);
+        CBmp before;
+        ASSERT_TRUE(before.Create(j.dw, j.dh));
+        std::memcpy(before.Bits(), part.Bits(), part.ByteSize());
+        StretchHalftone(*k, part, j.to, src, j.from, limit);
+        const Rect inside = j.to.Intersect(limit);
+        for (int y = 0; y < j.dh; ++y)
+          for (int x = 0; x < j.dw; ++x)
+            ASSERT_EQ(part.PixelAt(x, y), inside.Contains(x, y) ? whole.PixelAt(x, y) : before.PixelAt(x, y))
+                << k->name << " " << Describe(j) << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sce
