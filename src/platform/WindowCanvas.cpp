@@ -22,10 +22,11 @@ void PaintCanvas(uint32_t* canvas, const FrameView& back, const Rect& placement,
     std::fill(row + area.left, row + coverLeft, 0u);
     std::fill(row + coverRight, row + area.right, 0u);
     // The back buffer's rows are stored bottom-up; bytes B, G, R, A read
-    // little-endian are 0xAARRGGBB, and the window has no alpha.
+    // little-endian are 0xAARRGGBB. The alpha byte comes along: clearing it
+    // would cost a second pass over every pixel, and neither the window nor a
+    // screenshot reads it.
     const uint8_t* src = back.bits + (size_t(back.height - 1 - sy) * back.width + (coverLeft - placement.left)) * 4;
     std::memcpy(row + coverLeft, src, size_t(coverRight - coverLeft) * 4);
-    for (int x = coverLeft; x < coverRight; ++x) row[x] &= 0x00FFFFFFu;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The picture a window shows, kept by the backends: 800 x 600 pixels
-// 0x00RRGGBB, rows top-down.
+// 0xXXRRGGBB, rows top-down; the top byte is the back buffer's alpha, which
+// means nothing on screen (black areas have 0 there).
 #include <cstdint>
 
 #include "platform/Platform.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "graphics/combine/CombineFactory.h"
 #include "platform/Platform.h"
@@ -10,6 +11,39 @@ namespace sce {
 
 namespace {
 constexpr int32_t kFrameMs = 17;
+// A transition restores the old picture and blends the new one over it band
+// by band, so that each band is still in the cache when the blend reads it.
+constexpr int kBandRows = 8;
+
+// Combines that read and write nothing but the pixels under the clip, so
+// that drawing a region band by band gives the same bytes as drawing it whole.
+bool DrawsPixelByPixel(const CLayerCombine& c) {
+  switch (c.Kind()) {
+    case combine::kNormal:
+    case combine::kInvert:
+    case combine::kAlpha:
+    case combine::kAddAlpha:
+    case combine::kSubAlpha:
+    case combine::kARGB:
+    case combine::kRange:
+    case combine::kAddRange:
+    case combine::kSubRange:
+    case combine::kAdd:
+    case combine::kMonochro:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// True when the region holds the same bytes in both surfaces of one size.
+bool SameIn(const CBmp& a, const CBmp& b, const Rect& region) {
+  const Rect r = region.Intersect(a.Bounds());
+  for (int y = r.top; y < r.bottom; ++y)
+    if (std::memcmp(a.Row(y) + size_t(r.left) * 4, b.Row(y) + size_t(r.left) * 4, size_t(r.Width()) * 4) != 0)
+      return false;
+  return true;
+}
 
 bool SourceIs(const CLayerCombine& c, const CLayer* l) { return c.Source() == l; }
 bool TouchesLayer(const CLayerCombine& c, const CLayer* l) { return c.Source() == l || c.Destination() == l; }
@@ -132,6 +166,7 @@ CLayerCombine* CScreen::LastCombineOf(const CLayer* source) const {
 }
 
 void CScreen::Snapshot() {
+  SyncBackBuffer();
   if (snapshot_) {
     snapshot_->Assign(*backBuffer_);
     return;
@@ -197,10 +232,44 @@ void CScreen::Compose() {
 void CScreen::Show(const Rect& invalid) {
   if (invalid.IsEmpty()) return;
   ++stats_.presented;
-  const CBmp* img = backBuffer_->Image();
+  const CBmp* img = ShownImage();
   FrameView view;
   if (img) view = FrameView{img->Bits(), img->Width(), img->Height()};
   platform_.Present(view, backBuffer_->Placement(), invalid);
+}
+
+const CBmp* CScreen::ShownImage() const {
+  // Without a transition and without a transition's last picture left over,
+  // the back buffer would only be a copy of the composition.
+  if (TransitionRunning() || !backDiffers_.IsEmpty()) return backBuffer_->Image();
+  return composition_->Image();
+}
+
+void CScreen::SyncBackBuffer() {
+  if (backStale_.IsEmpty()) return;
+  if (backBuffer_->Image() && composition_->Image()) {
+    CBlit copy;
+    copy.Copy(backBuffer_->Image()->Bits(), composition_->Image()->Bits(), backBuffer_->Image()->Bounds(),
+              composition_->Placement(), backStale_);
+  }
+  backStale_ = Rect{};
+}
+
+void CScreen::DrawTransition(CLayerCombine& transition) {
+  CLayerCombine* restore = nullptr;
+  if (snapshot_)
+    for (const auto& c : combines_)
+      if (c->Source() == snapshot_.get()) restore = c.get();
+  if (!DrawsPixelByPixel(transition) || (restore && !DrawsPixelByPixel(*restore))) {
+    if (restore) restore->Draw(presentDirty_);
+    transition.Draw(presentDirty_);
+    return;
+  }
+  for (int top = presentDirty_.top; top < presentDirty_.bottom; top += kBandRows) {
+    const Rect band{presentDirty_.left, top, presentDirty_.right, std::min(top + kBandRows, presentDirty_.bottom)};
+    if (restore) restore->Draw(band);
+    transition.Draw(band);
+  }
 }
 
 void CScreen::EndTransition() {
@@ -225,19 +294,32 @@ void CScreen::Present() {
     }
     return;
   }
-  if (snapshot_)
-    for (const auto& c : combines_)
-      if (c->Source() == snapshot_.get()) c->Draw(presentDirty_);
   if (CLayerCombine* transition = CombineOf(composition_.get(), 0)) {
-    transition->Draw(presentDirty_);
+    // The transition draws into the back buffer over the picture shown.
+    SyncBackBuffer();
+    DrawTransition(*transition);
     Show(presentDirty_);
     // While it runs the same region is redrawn every frame.
     if (!transition->IsFinished()) return;
     EndTransition();
-  } else if (backBuffer_->Image() && composition_->Image()) {
-    CBlit copy;
-    copy.Copy(backBuffer_->Image()->Bits(), composition_->Image()->Bits(), backBuffer_->Image()->Bounds(),
-              composition_->Placement(), presentDirty_);
+    // Its last picture stays where it differs from the composition (a rule
+    // transition ends one step short), until the composition is copied over
+    // it again.
+    if (backBuffer_->Image() && composition_->Image() &&
+        !SameIn(*backBuffer_->Image(), *composition_->Image(), presentDirty_))
+      backDiffers_ = backDiffers_.Union(presentDirty_);
+  } else if (!backDiffers_.IsEmpty()) {
+    if (backBuffer_->Image() && composition_->Image()) {
+      CBlit copy;
+      copy.Copy(backBuffer_->Image()->Bits(), composition_->Image()->Bits(), backBuffer_->Image()->Bounds(),
+                composition_->Placement(), presentDirty_);
+    }
+    if (presentDirty_.Union(backDiffers_) == presentDirty_) backDiffers_ = Rect{};
+    Show(presentDirty_);
+  } else {
+    // The window is painted from the composition itself; the back buffer
+    // catches up only when a transition needs it.
+    backStale_ = backStale_.Union(presentDirty_);
     Show(presentDirty_);
   }
   presentDirty_ = Rect{};

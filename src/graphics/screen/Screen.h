@@ -74,7 +74,15 @@ class CScreen {
   // dirty regions, a running transition, or an effect whose timers run.
   bool HasWork() const;
 
+  // The combines of a transition draw into the back buffer; its placement is
+  // where the picture lies in the window. Its pixels are the picture shown
+  // only while ShownImage() is the back buffer's.
   CLayer& BackBuffer() { return *backBuffer_; }
+  // The surface the window is painted from (placed at the back buffer's
+  // placement): the back buffer during a transition and while the last
+  // picture of one is left there, otherwise the composition itself, which
+  // saves copying every frame into the back buffer.
+  const CBmp* ShownImage() const;
   CLayer& Composition() { return *composition_; }
   CLayer* SnapshotLayer() { return snapshot_.get(); }
   bool TransitionRunning() const { return CombineOf(composition_.get(), 0) != nullptr; }
@@ -93,6 +101,11 @@ class CScreen {
   void Compose();
   void Present();
   void EndTransition();
+  // Brings the back buffer up to the composition where presents skipped it.
+  void SyncBackBuffer();
+  // Restores the old picture from the snapshot and draws the transition
+  // over it in the present-dirty region.
+  void DrawTransition(CLayerCombine& transition);
   void Show(const Rect& invalid);
   void RemoveCombinesWhere(bool (*match)(const CLayerCombine&, const CLayer*), const CLayer* layer);
 
@@ -104,6 +117,11 @@ class CScreen {
   int startIndex_ = 0;
   Rect dirty_{};
   Rect presentDirty_{};
+  // Where the back buffer lags the composition (presented straight from it).
+  Rect backStale_{};
+  // Where the back buffer holds a transition's last picture, which the
+  // composition does not; while it is not empty the window shows the back buffer.
+  Rect backDiffers_{};
   std::unique_ptr<CLayer> backBuffer_;
   std::unique_ptr<CLayer> composition_;
   std::unique_ptr<CLayer> snapshot_;

@@ -59,7 +59,8 @@ class HeadlessPlatform : public Platform {
 
   // Virtual milliseconds since the start of the run.
   uint32_t Elapsed() const { return now_ - kClockStart; }
-  // The picture the window shows: 800 x 600, 0x00RRGGBB per pixel, top-down.
+  // The picture the window shows: 800 x 600, 0xXXRRGGBB per pixel, top-down
+  // (the top byte carries the back buffer's alpha and means nothing).
   const std::vector<uint32_t>& WindowPixels() const { return window_; }
   bool WriteScreenshot(const std::string& path);
   const std::string& Title() const { return title_; }

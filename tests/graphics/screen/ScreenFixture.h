@@ -27,7 +27,7 @@ class ScreenFixture : public testing::Test {
     }
   }
   // What the window shows at (x, y), 0x00RRGGBB.
-  uint32_t Window(int x, int y) const { return p.WindowPixels()[size_t(y) * kScreenWidth + x]; }
+  uint32_t Window(int x, int y) const { return p.WindowPixels()[size_t(y) * kScreenWidth + x] & 0xFFFFFF; }
   CLayer* Add(int id, std::unique_ptr<CLayer> l, int mode = 1, const int* params = nullptr, int duration = 0) {
     CLayer* raw = screen.AddLayer(id, std::move(l));
     screen.SetCombine(&screen.Composition(), raw, params, duration, mode, false);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
@@ -55,7 +55,7 @@ TEST(HeadlessPlatform, EventsArriveAtTheirTimeAndUntilQuits) {
   EXPECT_EQ(t2[2].x, 10);
   EXPECT_EQ(t2[2].y, 20);
   EXPECT_FALSE(p.IsKeyDown(vk::kLButton));  // a click releases the button
-  Drain(p);                                  // t = 3: down
+  Drain(p);                                 // t = 3: down
   EXPECT_TRUE(p.IsKeyDown(vk::kLButton));
   auto t4 = Drain(p);
   ASSERT_EQ(t4.size(), 2u);
@@ -96,17 +96,17 @@ TEST(HeadlessPlatform, PresentDrawsTheBackBufferAtItsPlacement) {
   }
   FrameView view{back.data(), 800, 600};
   p.Present(view, {0, 0, 800, 600}, {0, 0, 800, 600});
-  EXPECT_EQ(p.WindowPixels()[0], 0xFF0000u);
-  EXPECT_EQ(p.WindowPixels()[800 * 1], 0x808080u);
+  EXPECT_EQ((p.WindowPixels()[0] & 0xFFFFFF), 0xFF0000u);
+  EXPECT_EQ((p.WindowPixels()[800 * 1] & 0xFFFFFF), 0x808080u);
   // Shaken down by 10: the strip above is black, the red row moves to y = 10.
   p.Present(view, {0, 10, 800, 610}, {0, 0, 800, 600});
-  EXPECT_EQ(p.WindowPixels()[0], 0u);
-  EXPECT_EQ(p.WindowPixels()[800 * 9 + 5], 0u);
-  EXPECT_EQ(p.WindowPixels()[800 * 10 + 5], 0xFF0000u);
+  EXPECT_EQ((p.WindowPixels()[0] & 0xFFFFFF), 0u);
+  EXPECT_EQ((p.WindowPixels()[800 * 9 + 5] & 0xFFFFFF), 0u);
+  EXPECT_EQ((p.WindowPixels()[800 * 10 + 5] & 0xFFFFFF), 0xFF0000u);
   // Only the invalidated region changes.
   p.Present(view, {0, 0, 800, 600}, {0, 0, 10, 10});
-  EXPECT_EQ(p.WindowPixels()[5], 0xFF0000u);
-  EXPECT_EQ(p.WindowPixels()[20], 0u);
+  EXPECT_EQ((p.WindowPixels()[5] & 0xFFFFFF), 0xFF0000u);
+  EXPECT_EQ((p.WindowPixels()[20] & 0xFFFFFF), 0u);
 
   auto png = std::filesystem::temp_directory_path() / ("sce_shot_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(p.WriteScreenshot(png.string()));
@@ -115,7 +115,9 @@ TEST(HeadlessPlatform, PresentDrawsTheBackBufferAtItsPlacement) {
   ASSERT_TRUE(ReadPngRgb(png.string(), read, w, h));
   EXPECT_EQ(w, 800);
   EXPECT_EQ(h, 600);
-  EXPECT_EQ(read, p.WindowPixels());
+  std::vector<uint32_t> shown = p.WindowPixels();
+  for (auto& v : shown) v &= 0xFFFFFF;
+  EXPECT_EQ(read, shown);
   std::filesystem::remove(png);
 }
 
