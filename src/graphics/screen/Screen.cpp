@@ -12,7 +12,7 @@ namespace sce {
 namespace {
 constexpr int32_t kFrameMs = 17;
 // A transition restores the old picture and blends the new one over it band
-// by band, so that each band is still in the cache when the blend reads it.
+// by band, so that the restored band is still in the cache for the blend.
 constexpr int kBandRows = 8;
 
 // Combines that read and write nothing but the pixels under the clip, so
@@ -29,6 +29,22 @@ bool DrawsPixelByPixel(const CLayerCombine& c) {
     case combine::kAddRange:
     case combine::kSubRange:
     case combine::kAdd:
+    case combine::kMonochro:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Combines whose kernel writes a function of the source alone: whatever lay
+// under the clip before is overwritten without being read.
+bool OverwritesClip(const CLayerCombine& c) {
+  switch (c.Kind()) {
+    case combine::kNormal:
+    case combine::kInvert:
+    case combine::kAdd:
+    case combine::kAddRange:
+    case combine::kSubRange:
     case combine::kMonochro:
       return true;
     default:
@@ -260,6 +276,8 @@ void CScreen::DrawTransition(CLayerCombine& transition) {
   if (snapshot_)
     for (const auto& c : combines_)
       if (c->Source() == snapshot_.get()) restore = c.get();
+  // The old picture is needed only by a transition that blends over it.
+  if (restore && OverwritesClip(transition)) restore = nullptr;
   if (!DrawsPixelByPixel(transition) || (restore && !DrawsPixelByPixel(*restore))) {
     if (restore) restore->Draw(presentDirty_);
     transition.Draw(presentDirty_);
