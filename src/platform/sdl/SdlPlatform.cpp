@@ -1,7 +1,5 @@
 #include "platform/sdl/SdlPlatform.h"
 
-#include "platform/WindowCanvas.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "platform/InWindowDialog.h"
 #include "platform/InWindowMessageBox.h"
 #include "platform/TextCodec.h"
+#include "platform/WindowCanvas.h"
 #include "platform/sdl/SdlKeys.h"
 
 namespace sce {
@@ -95,6 +94,20 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleSjis) {
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RendererInfo info{};
+  if (renderer_) SDL_GetRendererInfo(renderer_, &info);
+  const std::string rendererName = info.name ? info.name : "?";
+  const bool software = IsSoftwareRenderer(renderer_);
+  const bool wantSurface = options_.present == SdlPresent::WindowSurface ||
+                           (options_.present == SdlPresent::Auto && (software || !renderer_));
+  if (wantSurface && SwitchToWindowSurface()) {
+    SDL_ShowWindow(window_);
+    Draw(true);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    Diag().Note(std::string("window: video driver ") + (driver ? driver : "?") + ", renderer " + rendererName +
+                (software ? " (software)" : "") + ": presenting the changed rectangles through the window surface");
+    return true;
+  }
   if (renderer_) {
     // Bytes blue, green, red, alpha in memory on every machine: the back buffer's order.
     texture_ =
@@ -109,22 +122,47 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleSjis) {
   SDL_UpdateTexture(texture_, nullptr, canvas_.data(), kScreenWidth * 4);
   SDL_ShowWindow(window_);
   Draw(true);
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
   const char* driver = SDL_GetCurrentVideoDriver();
-  Diag().Note(std::string("window: video driver ") + (driver ? driver : "?") + ", renderer " +
-              (info.name ? info.name : "?"));
+  Diag().Note(std::string("window: video driver ") + (driver ? driver : "?") + ", renderer " + rendererName +
+              (software ? " (software)" : "") + ": presenting through a streaming texture");
   return true;
+}
+
+bool SdlPlatform::SwitchToWindowSurface() {
+  if (renderer_) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  // SDL's own framebuffer for the window (shared memory on X11), not a
+  // texture behind the surface, which would bring back the whole-window copy.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_GetWindowSurface(window_)) {
+    windowSurface_ = true;
+    return true;
+  }
+  Diag().Note(std::string("window: no window surface (") + SDL_GetError() + "), drawing through a renderer");
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  return false;
+}
+
+bool SdlPlatform::OutputSize(int& width, int& height) const {
+  if (windowSurface_) return WindowSurfaceSize(window_, width, height);
+  return renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
 }
 
 Letterbox SdlPlatform::CurrentLetterbox() const {
   int w = kScreenWidth, h = kScreenHeight;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!OutputSize(w, h)) w = kScreenWidth, h = kScreenHeight;
   return ComputeLetterbox(w, h, options_.scale);
 }
 
 void SdlPlatform::Draw(bool present) {
   needsRedraw_ = false;
+  if (windowSurface_) {
+    surfacePainter_.Paint(window_, canvas_.data(), kScreenRect, options_.scale, true);
+    return;
+  }
   if (!renderer_) return;
   Letterbox box = CurrentLetterbox();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -139,6 +177,10 @@ void SdlPlatform::Present(const FrameView& back, const Rect& placement, const Re
   Rect area = invalid.Intersect(kScreenRect);
   if (area.IsEmpty()) return;
   PaintCanvas(canvas_.data(), back, placement, area);
+  if (windowSurface_) {
+    surfacePainter_.Paint(window_, canvas_.data(), area, options_.scale, false);
+    return;
+  }
   if (!texture_) return;
   SDL_Rect r{area.left, area.top, area.Width(), area.Height()};
   SDL_UpdateTexture(texture_, &r, canvas_.data() + size_t(area.top) * kScreenWidth + area.left, kScreenWidth * 4);
@@ -146,6 +188,10 @@ void SdlPlatform::Present(const FrameView& back, const Rect& placement, const Re
 }
 
 bool SdlPlatform::CaptureWindow(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (windowSurface_) {
+    Draw(true);
+    return ReadWindowSurface(window_, pixels, width, height);
+  }
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
   Draw(false);
   pixels.assign(size_t(width) * height, 0);
@@ -187,7 +233,7 @@ void SdlPlatform::PushMouse(Event::Type type, int windowX, int windowY) {
   // the client area the engine knows and are dropped.
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ww <= 0 || wh <= 0) return;
+  if (!OutputSize(ow, oh) || ww <= 0 || wh <= 0) return;
   int ox = int(int64_t(windowX) * ow / ww), oy = int(int64_t(windowY) * oh / wh);
   Event e;
   e.type = type;
@@ -353,8 +399,9 @@ void SdlPlatform::HandOnQuit(bool quitRequested) {
 
 InWindowDialog& SdlPlatform::Dialog() {
   if (!dialog_) {
-    dialog_ = std::make_unique<InWindowDialog>(
-        *this, [this] { return FrameView{boxBackdrop_.data(), kScreenWidth, kScreenHeight}; });
+    dialog_ = std::make_unique<InWindowDialog>(*this, [this] {
+      return FrameView{boxBackdrop_.data(), kScreenWidth, kScreenHeight};
+    });
   }
   return *dialog_;
 }

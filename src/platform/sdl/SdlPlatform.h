@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/WindowSurface.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -24,10 +25,17 @@ namespace sce {
 class InWindowDialog;
 class InWindowMessageBox;
 
+// How the picture reaches the window: a streaming texture drawn by a
+// renderer, or SDL's window surface, which pushes only the changed
+// rectangles. Auto takes the window surface when the renderer is a software
+// one (where a present would copy and swap the whole window every time).
+enum class SdlPresent { Auto, Texture, WindowSurface };
+
 struct SdlOptions {
   bool fullscreen = false;
   int scale = 0;  // 0: fit the window, smooth; N: whole multiples, starting at N x
   bool verbose = false;
+  SdlPresent present = SdlPresent::Auto;
 };
 
 class SdlPlatform : public Platform {
@@ -65,6 +73,8 @@ class SdlPlatform : public Platform {
   // Where the picture lies in the window's output now.
   Letterbox CurrentLetterbox() const;
   SDL_Window* Window() const { return window_; }
+  // True when the window is painted through its window surface.
+  bool UsesWindowSurface() const { return windowSurface_; }
 
  protected:
   MessageBoxAnswer NativeMessageBox(const std::string& captionSjis, const std::string& textSjis,
@@ -76,6 +86,11 @@ class SdlPlatform : public Platform {
   void PushMouse(Event::Type type, int windowX, int windowY);
   void PushClose();
   void Draw(bool present);
+  // Size of what the picture is drawn into, in pixels.
+  bool OutputSize(int& width, int& height) const;
+  // Takes the window surface instead of the renderer; false (renderer kept)
+  // when SDL has no surface for the window.
+  bool SwitchToWindowSurface();
   bool TakeSdlEvents();
   // The picture shown now, bottom-up, as the backdrop of a box or dialog.
   void CaptureBackdrop();
@@ -87,6 +102,8 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool windowSurface_ = false;
+  WindowSurfacePainter surfacePainter_;
   uint32_t windowId_ = 0;
   // The picture as the window shows it: 800 x 600, top-down, bytes blue,
   // green, red, x. The texture is a copy of it, so redraws need no engine help.

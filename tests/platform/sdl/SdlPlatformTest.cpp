@@ -36,14 +36,18 @@ struct BackBuffer {
 
 uint32_t Pattern(int x, int y) { return 0x400000u | uint32_t(y & 0xFF) << 8 | uint32_t(x & 0xFF); }
 
-class SdlPlatformTest : public ::testing::Test {
+// Every test runs on both ways of painting the window.
+class SdlPlatformTest : public ::testing::TestWithParam<SdlPresent> {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::unique_ptr<Platform> p = CreateSdlPlatform(SdlOptions{});
+    SdlOptions options;
+    options.present = GetParam();
+    std::unique_ptr<Platform> p = CreateSdlPlatform(options);
     ASSERT_TRUE(p) << SDL_GetError();
     platform.reset(static_cast<SdlPlatform*>(p.release()));
     ASSERT_TRUE(platform->CreateMainWindow(Utf8ToSjis("テスト画面")));
+    ASSERT_EQ(platform->UsesWindowSurface(), GetParam() == SdlPresent::WindowSurface);
     Drain();
   }
 
@@ -90,7 +94,7 @@ class SdlPlatformTest : public ::testing::Test {
   std::unique_ptr<SdlPlatform> platform;
 };
 
-TEST_F(SdlPlatformTest, WindowShowsTheBackBufferAtItsPlacementAndBlackElsewhere) {
+TEST_P(SdlPlatformTest, WindowShowsTheBackBufferAtItsPlacementAndBlackElsewhere) {
   EXPECT_STREQ(SDL_GetWindowTitle(platform->Window()), "テスト画面");
   BackBuffer back;
   for (int y = 0; y < back.height; ++y)
@@ -132,7 +136,7 @@ TEST_F(SdlPlatformTest, WindowShowsTheBackBufferAtItsPlacementAndBlackElsewhere)
   EXPECT_EQ(px[size_t(200) * w + 300], 0u);
 }
 
-TEST_F(SdlPlatformTest, ResizedWindowLetterboxesThePictureAndMapsTheMouseBack) {
+TEST_P(SdlPlatformTest, ResizedWindowLetterboxesThePictureAndMapsTheMouseBack) {
   BackBuffer back;  // left half red, right half blue
   for (int y = 0; y < back.height; ++y)
     for (int x = 0; x < back.width; ++x) back.Set(x, y, x < 400 ? 0xFF0000 : 0x0000FF);
@@ -177,7 +181,50 @@ TEST_F(SdlPlatformTest, ResizedWindowLetterboxesThePictureAndMapsTheMouseBack) {
   EXPECT_EQ(events[0].y, 599);
 }
 
-TEST_F(SdlPlatformTest, SdlInputBecomesWindowMessages) {
+// A small present into a scaled window paints the same pixels as painting
+// the whole picture again: exactly (blocks of 2 x 2) at a whole multiple, and
+// through the same smoothing at a fractional size.
+TEST_P(SdlPlatformTest, APartialPresentIntoAScaledWindowMatchesAWholeOne) {
+  for (int scale : {1, 0}) {
+    SCOPED_TRACE(scale);
+    SdlOptions options;
+    options.present = GetParam();
+    options.scale = scale;
+    platform.reset();
+    std::unique_ptr<Platform> p = CreateSdlPlatform(options);
+    ASSERT_TRUE(p);
+    platform.reset(static_cast<SdlPlatform*>(p.release()));
+    ASSERT_TRUE(platform->CreateMainWindow("scaled"));
+    BackBuffer back;
+    for (int y = 0; y < back.height; ++y)
+      for (int x = 0; x < back.width; ++x) back.Set(x, y, Pattern(x, y));
+    platform->Present(back.View(), kScreenRect, kScreenRect);
+    if (!Resize(scale == 1 ? 1600 : 1000, scale == 1 ? 1200 : 700))
+      GTEST_SKIP() << "this SDL video driver does not resize windows";
+    for (int y = 280; y < 330; ++y)
+      for (int x = 390; x < 420; ++x) back.Set(x, y, 0xFFFFFF);
+    platform->Present(back.View(), kScreenRect, Rect{390, 280, 420, 330});
+    std::vector<uint32_t> partial, whole;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform->CaptureWindow(partial, w, h));
+    if (scale == 1) {
+      ASSERT_EQ(w, 1600);
+      int wrong = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          int px = x / 2, py = y / 2;
+          uint32_t want = (px >= 390 && px < 420 && py >= 280 && py < 330) ? 0xFFFFFF : Pattern(px, py);
+          if (partial[size_t(y) * w + x] != want && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+    platform->Present(back.View(), kScreenRect, kScreenRect);
+    ASSERT_TRUE(platform->CaptureWindow(whole, w, h));
+    EXPECT_TRUE(partial == whole);
+  }
+}
+
+TEST_P(SdlPlatformTest, SdlInputBecomesWindowMessages) {
   PushKey(SDLK_a);
   PushKey(SDLK_5);
   PushKey(SDLK_RETURN, KMOD_LALT);  // Alt+Enter: a system key
@@ -228,7 +275,7 @@ TEST_F(SdlPlatformTest, SdlInputBecomesWindowMessages) {
   EXPECT_EQ(events[1].type, T::Close);
 }
 
-TEST_F(SdlPlatformTest, TextArrivesOnlyWhileTextInputIsOn) {
+TEST_P(SdlPlatformTest, TextArrivesOnlyWhileTextInputIsOn) {
   EXPECT_FALSE(SDL_IsTextInputActive()) << "text input must be off during play";
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
@@ -247,7 +294,7 @@ TEST_F(SdlPlatformTest, TextArrivesOnlyWhileTextInputIsOn) {
   EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
-TEST_F(SdlPlatformTest, WaitForEventSleepsUntilAnEventOrTheTimeout) {
+TEST_P(SdlPlatformTest, WaitForEventSleepsUntilAnEventOrTheTimeout) {
   auto t0 = Clock::now();
   platform->WaitForEvent(80);
   EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(70));
@@ -274,7 +321,7 @@ TEST_F(SdlPlatformTest, WaitForEventSleepsUntilAnEventOrTheTimeout) {
   EXPECT_EQ(Drain().size(), 1u);
 }
 
-TEST_F(SdlPlatformTest, MessageBoxIsDrawnInTheWindowAndGivesThePictureBack) {
+TEST_P(SdlPlatformTest, MessageBoxIsDrawnInTheWindowAndGivesThePictureBack) {
   test::TempDir dir("sdl_box");
   ASSERT_TRUE(platform->Diag().OpenLog(dir / "log.txt"));
   BackBuffer green;
@@ -315,7 +362,7 @@ TEST_F(SdlPlatformTest, MessageBoxIsDrawnInTheWindowAndGivesThePictureBack) {
             "box\tQuickSave\t?\tno\n");
 }
 
-TEST_F(SdlPlatformTest, ClockAndLocalTime) {
+TEST_P(SdlPlatformTest, ClockAndLocalTime) {
   uint32_t a = platform->TimeGetTime();
   platform->Sleep(20);
   uint32_t b = platform->TimeGetTime();
@@ -331,6 +378,11 @@ TEST_F(SdlPlatformTest, ClockAndLocalTime) {
   EXPECT_GE(lt.milliseconds, 0);
   EXPECT_LT(lt.milliseconds, 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SdlPlatformTest, ::testing::Values(SdlPresent::Texture, SdlPresent::WindowSurface),
+                         [](const ::testing::TestParamInfo<SdlPresent>& info) {
+                           return info.param == SdlPresent::Texture ? "Texture" : "WindowSurface";
+                         });
 
 }  // namespace
 }  // namespace sce

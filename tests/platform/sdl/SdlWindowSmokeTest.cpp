@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/sdl/SdlPlatform.h"
 #include "support/XDesktop.h"
@@ -23,15 +24,21 @@ struct Box {
   bool Empty() const { return right <= left || bottom <= top; }
 };
 
-Box BoundsOf(const Image& img, uint32_t colour, Box within) {
+// The bounds of the runs of at least minRun pixels of one colour: the flat
+// inside of an area, whatever a smoothing scaler made of its edges.
+Box BoundsOf(const Image& img, uint32_t colour, Box within, int minRun = 1) {
   Box b{within.right, within.bottom, within.left, within.top};
   for (int y = within.top; y < within.bottom; ++y) {
-    for (int x = within.left; x < within.right; ++x) {
-      if (img.At(x, y) != colour) continue;
-      b.left = std::min(b.left, x);
-      b.top = std::min(b.top, y);
-      b.right = std::max(b.right, x + 1);
-      b.bottom = std::max(b.bottom, y + 1);
+    for (int x = within.left; x < within.right;) {
+      int end = x;
+      while (end < within.right && img.At(end, y) == colour) ++end;
+      if (end - x >= minRun) {
+        b.left = std::min(b.left, x);
+        b.top = std::min(b.top, y);
+        b.right = std::max(b.right, end);
+        b.bottom = std::max(b.bottom, y + 1);
+      }
+      x = end > x ? end : x + 1;
     }
   }
   return b;
@@ -41,9 +48,10 @@ Box BoundsOf(const Image& img, uint32_t colour, Box within) {
 // plain button grey; "Yes", focused, is the bright area on the same rows to
 // its left.
 bool FindQuestionButtons(const Image& img, Box& yes, Box& no) {
-  no = BoundsOf(img, 0xDDDDDD, {0, 0, img.width, img.height});
+  constexpr int kFlat = 12;
+  no = BoundsOf(img, 0xDDDDDD, {0, 0, img.width, img.height}, kFlat);
   if (no.Empty() || no.right - no.left < 20 || no.bottom - no.top < 10) return false;
-  yes = BoundsOf(img, 0xFFFFFF, {0, no.top, no.left, no.bottom});
+  yes = BoundsOf(img, 0xFFFFFF, {0, no.top, no.left, no.bottom}, kFlat);
   return !yes.Empty();
 }
 
@@ -159,6 +167,94 @@ TEST(SdlWindowSmoke, HeldCtrlAndLeftButtonAreSeen) {
   EXPECT_EQ(down->x, 120);
   EXPECT_EQ(down->y, 80);
   platform.reset();
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+// Both ways of painting on the X server: the picture, a small change, full
+// screen letterboxed (bars black, picture scaled) and back, and a change
+// presented while in full screen. Under Xvfb the renderer is a software one,
+// so the automatic choice takes the window surface and says so.
+TEST(SdlWindowSmoke, BothPresentPathsShowChangesAndLetterboxInFullScreen) {
+  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  Processes procs;
+  std::string failure = StartDesktop(procs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  test::TempDir dir("sdl_paths");
+  const std::string shot = dir / "shot.ppm";
+  // Left half red, right half blue; rows bottom-up as the compositor keeps them.
+  std::vector<uint8_t> bits(size_t(kScreenWidth) * kScreenHeight * 4);
+  auto fill = [&](const Rect& r, uint32_t rgb) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        uint8_t* p = bits.data() + (size_t(kScreenHeight - 1 - y) * kScreenWidth + x) * 4;
+        p[0] = rgb & 0xFF, p[1] = (rgb >> 8) & 0xFF, p[2] = (rgb >> 16) & 0xFF, p[3] = 0x40;
+      }
+  };
+  const FrameView view{bits.data(), kScreenWidth, kScreenHeight};
+  for (SdlPresent path : {SdlPresent::Auto, SdlPresent::Texture, SdlPresent::WindowSurface}) {
+    SCOPED_TRACE(int(path));
+    SdlOptions options;
+    options.present = path;
+    std::unique_ptr<Platform> created = CreateSdlPlatform(options);
+    ASSERT_TRUE(created);
+    auto* platform = static_cast<SdlPlatform*>(created.get());
+    ASSERT_TRUE(platform->Diag().OpenLog(dir / "log.txt"));
+    const std::string title = "paths" + std::to_string(int(path));
+    ASSERT_TRUE(platform->CreateMainWindow(title));
+    auto pump = [&] {
+      platform->BeginPump();
+      for (Event e; platform->PollEvent(e);) {
+      }
+    };
+    std::string window;
+    ASSERT_TRUE(WaitFor([&] {
+      pump();
+      auto found = Output({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+      if (found && !found->empty()) window = found->substr(0, found->find('\n'));
+      return !window.empty();
+    }));
+    if (path == SdlPresent::Auto) EXPECT_TRUE(platform->UsesWindowSurface()) << "Xvfb renders in software";
+    fill({0, 0, 400, 600}, 0xFF0000);
+    fill({400, 0, 800, 600}, 0x0000FF);
+    platform->Present(view, kScreenRect, kScreenRect);
+    fill({100, 100, 200, 200}, 0xFFFFFF);
+    platform->Present(view, kScreenRect, Rect{100, 100, 200, 200});
+    std::optional<Image> img;
+    auto shows = [&](int w, int h, const std::function<bool(const Image&)>& check) {
+      return WaitFor([&] {
+        pump();
+        return (img = CaptureWindow(window, shot)) && img->width == w && img->height == h && check(*img);
+      });
+    };
+    EXPECT_TRUE(shows(800, 600, [](const Image& i) {
+      return i.At(150, 150) == 0xFFFFFF && i.At(99, 150) == 0xFF0000 && i.At(200, 150) == 0xFF0000 &&
+             i.At(150, 200) == 0xFF0000 && i.At(600, 300) == 0x0000FF;
+    })) << "the window does not show the picture with its change";
+
+    // Full screen: 1280 x 1024 with the picture 1280 x 960 at y = 32.
+    ASSERT_TRUE(platform->SetFullscreen(true));
+    EXPECT_TRUE(shows(1280, 1024, [](const Image& i) {
+      return i.At(640, 10) == 0 && i.At(640, 1013) == 0 && i.At(100, 500) == 0xFF0000 && i.At(1180, 500) == 0x0000FF &&
+             i.At(240, 272) == 0xFFFFFF;
+    })) << "full screen is not letterboxed";
+    fill({600, 400, 700, 500}, 0x00FF00);
+    platform->Present(view, kScreenRect, Rect{600, 400, 700, 500});
+    EXPECT_TRUE(shows(1280, 1024, [](const Image& i) {
+      return i.At(1040, 752) == 0x00FF00 && i.At(900, 752) == 0x0000FF && i.At(640, 10) == 0;
+    })) << "a change in full screen was not shown";
+    ASSERT_TRUE(platform->SetFullscreen(false));
+    EXPECT_TRUE(shows(800, 600, [](const Image& i) {
+      return i.At(650, 450) == 0x00FF00 && i.At(150, 150) == 0xFFFFFF;
+    })) << "the window did not come back from full screen";
+    const bool surface = platform->UsesWindowSurface();
+    EXPECT_EQ(surface, path != SdlPresent::Texture);
+    created.reset();
+    fill(kScreenRect, 0);
+    const std::string log = test::ReadText(dir / "log.txt");
+    EXPECT_NE(log.find(surface ? "through the window surface" : "through a streaming texture"), std::string::npos)
+        << log;
+  }
   unsetenv("SDL_VIDEODRIVER");
 }
 
