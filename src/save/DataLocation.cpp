@@ -23,4 +23,19 @@ std::string PlaceDataFolders(Platform& platform) {
   return dir;
 }
 
+void RemoveLeftoverTemporaries(Platform& platform) {
+  FileSystem& files = platform.Files();
+  const std::string own = ".tmp" + std::to_string(files.Host().ProcessId());
+  for (const char* dir : {"./dat", "./dat_c"}) {
+    for (const std::string& name : files.List(dir)) {
+      size_t at = name.rfind(".tmp");
+      if (at == std::string::npos || at == 0 || at + 4 == name.size()) continue;
+      if (name.find_first_not_of("0123456789", at + 4) != std::string::npos) continue;
+      if (name.compare(at, std::string::npos, own) == 0) continue;
+      // A write that was cut short by a crash; the file it was to replace is whole.
+      if (files.Remove(std::string(dir) + "/" + name)) platform.Diag().Note("removed the leftover " + name);
+    }
+  }
+}
+
 }  // namespace sce

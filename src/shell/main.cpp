@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     platform->MessageBox(texts::kErrorCaption, Utf8ToSjis(texts::kAlreadyRunning), MessageBoxKind::Error);
     return 0;
   }
+  RemoveLeftoverTemporaries(*platform);
+
   if (!platform->CreateMainWindow(Utf8ToSjis(texts::kWindowTitle))) {
     fprintf(stderr, "sce: cannot create the window\n");
     return 1;
