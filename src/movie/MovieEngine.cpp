@@ -79,10 +79,15 @@ bool CEngine::MovieWindowEvent(const Event& e) {
     case Event::Type::KeyDown:
       // Keys would act on the game under the movie (quick save and load
       // questions, widget clicks); only the display-mode switch goes through.
-      return e.key != kF4;
+      if (e.key != kF4) return true;
+      break;
     default:
-      return false;  // closing, quitting, Alt+Enter, the headless dumps
+      break;  // closing, quitting, Alt+Enter, the headless dumps
   }
+  // What goes on to the window procedure may hold the loop up (the quit
+  // question, a failed display switch's warning): the movie waits for it.
+  movie.current->Pause();
+  return false;
 }
 
 }  // namespace sce

@@ -76,9 +76,21 @@ double CMoviePlayer::Clock(uint32_t nowMs) {
   return wallBase_ + double(nowMs - wallTick_) / 1000.0;
 }
 
+void CMoviePlayer::Pause() {
+  if (paused_ || ended) return;
+  paused_ = true;
+  pausedAt_ = platform_.TimeGetTime();
+  if (sound_) sound_->Pause();
+}
+
 void CMoviePlayer::Step() {
   if (ended) return;
   uint32_t now = platform_.TimeGetTime();
+  if (paused_) {
+    paused_ = false;
+    wallTick_ += now - pausedAt_;
+    if (sound_) sound_->Resume(now);
+  }
   if (sound_ && !sound_->Feed(*decoder_, now)) return Fail(decoder_->LastError());
   double clock = Clock(now);
   position_ = std::max(position_, clock);

@@ -37,6 +37,9 @@ class CMoviePlayer {
   void Step();
   // How long the wait loop may rest before the next step.
   uint32_t RestMs();
+  // The wait loop is about to be held up (a question box): the movie waits,
+  // and goes on at the next step.
+  void Pause();
   // The movie window's left click: ends a skippable movie.
   void OnLeftButtonUp() {
     if (!(skippable & 1)) return;
@@ -74,6 +77,8 @@ class CMoviePlayer {
   double wallBase_ = 0;
   uint32_t wallTick_ = 0;
   double position_ = 0;
+  bool paused_ = false;
+  uint32_t pausedAt_ = 0;
   std::string failure_;
 };
 

@@ -48,8 +48,21 @@ void MovieSound::Stop() {
   buffer_.reset();
 }
 
+void MovieSound::Pause() {
+  if (!buffer_ || paused_) return;
+  buffer_->Stop();
+  paused_ = true;
+}
+
+void MovieSound::Resume(uint32_t nowMs) {
+  if (!paused_) return;
+  paused_ = false;
+  lookedAtMs_ = changedAtMs_ = nowMs;
+  buffer_->Play(true);
+}
+
 bool MovieSound::Feed(MovieDecoder& decoder, uint32_t nowMs) {
-  if (!buffer_) return true;
+  if (!buffer_ || paused_) return true;
   uint32_t at = buffer_->GetCurrentPosition() / 4;
   uint32_t moved = (at + ringFrames_ - playedAt_) % ringFrames_;
   uint64_t queued = written_ - played_;
@@ -95,7 +108,7 @@ bool MovieSound::Refill(MovieDecoder& decoder) {
 
 double MovieSound::Clock(uint32_t nowMs) {
   double clock = double(played_) / rate_;
-  if (played_ < written_) clock += std::min<uint32_t>(nowMs - changedAtMs_, kSmoothMs) / 1000.0;
+  if (played_ < written_ && !paused_) clock += std::min<uint32_t>(nowMs - changedAtMs_, kSmoothMs) / 1000.0;
   clock = std::min(clock, double(written_) / rate_);
   lastClock_ = std::max(lastClock_, clock);
   return lastClock_;

@@ -3,8 +3,9 @@
 // wait loop keeps filled a little ahead of the mixer's play cursor, and the
 // clock the pictures follow (the sound actually played). What the mixer has
 // played is cleared behind it, so a stalled loop (a question box over the
-// movie) plays silence instead of old sound, and the movie resumes where its
-// sound stopped.
+// movie) plays silence instead of old sound (for up to a turn of the ring),
+// and the movie resumes where its sound stopped. Holds the loop knows of in
+// advance pause the sound instead.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +32,10 @@ class MovieSound {
   // Seconds of the movie's sound played, smoothed between the mixer's
   // steps by the clock nowMs is read from.
   double Clock(uint32_t nowMs);
+  // Holds the sound where it is (the clock with it) while the wait loop is
+  // held up by something it knows of, such as the quit question.
+  void Pause();
+  void Resume(uint32_t nowMs);
   // Every frame of the movie's sound has been played.
   bool Finished() const { return ended_ && played_ >= written_; }
   void Stop();
@@ -57,6 +62,7 @@ class MovieSound {
   uint32_t changedAtMs_ = 0;  // when played_ last moved
   double lastClock_ = 0;
   bool ended_ = false;  // the decoder has no more
+  bool paused_ = false;
   std::vector<int16_t> chunk_;
 };
 
