@@ -188,6 +188,12 @@ TEST_F(PageFramework, UnconfirmedPictureSetChangeIsDroppedByTheNextMenuPage) {
   EXPECT_EQ(engine_->input.list.FindId(117)->GetLayer(0)->Id(), 1552);
   ClickAt(255, 417);
   EXPECT_EQ(Sys("$sys_simapan"), "1");
+  Run("SetPage(4,0)");  // the save page
+  EXPECT_EQ(engine_->Page(), page::kSave);
+  EXPECT_EQ(Sys("$sys_simapan"), "0");
+  EXPECT_EQ(Stack(), std::vector<int>{page::kGame});
+  Run("SetPage(3,0)");
+  ClickAt(255, 417);
   Run("SetPage(11,0)");
   EXPECT_EQ(Sys("$sys_simapan"), "0");
 }

@@ -9,7 +9,8 @@
 namespace sce::test {
 namespace {
 
-constexpr uint32_t kTitleBase = 0x203040, kConfigBase = 0x304020, kMenuBase = 0x102040;
+constexpr uint32_t kTitleBase = 0x203040, kConfigBase = 0x304020, kMenuBase = 0x102040, kSaveBase = 0x402020,
+                   kLoadBase = 0x204020;
 
 class PageGame : public MessageGame {
  protected:
@@ -101,6 +102,42 @@ TEST_F(PageGame, TitleGameConfigurationSystemMenuBacklogAndBack) {
   // The script did not run on while the menus were shown.
   EXPECT_EQ(Value(DumpFile("menu2"), "$sys_after1"), "<none>");
   EXPECT_EQ(LogLines("box\t"), 0) << log_;
+}
+
+TEST_F(PageGame, ConfigurationSaveAndLoadTabsShareOnePlaceOnTheStack) {
+  WriteMenuGame();
+  std::string in = Click(800, 100, 450) + At(2000, "key ESCAPE") + Shot(2200, "config");
+  in += Click(2300, 520, 100) + Shot(2500, "save") + Dump(2500, "save");        // the save tab
+  in += Click(2600, 640, 100) + Shot(2800, "load") + Dump(2800, "load");        // the load page's tab
+  in += Click(2900, 400, 100) + Shot(3100, "config2") + Dump(3100, "config2");  // back to the configuration
+  in += At(3200, "rclick") + Shot(3400, "game") + Dump(3400, "ingame");
+  in += At(3500, "rclick") + Shot(3700, "again");  // the menu opens on the page last left
+  Run(in, 3800);
+  EXPECT_EQ(Pixel("config", 10, 10), kConfigBase);
+  EXPECT_EQ(Pixel("save", 10, 10), kSaveBase);
+  EXPECT_EQ(Value(DumpFile("save"), "$sys_savepage"), "4");
+  EXPECT_EQ(Pixel("load", 10, 10), kLoadBase);
+  EXPECT_EQ(Value(DumpFile("load"), "$sys_savepage"), "5");
+  EXPECT_EQ(Pixel("config2", 10, 10), kConfigBase);
+  EXPECT_EQ(Value(DumpFile("config2"), "$sys_savepage"), "3");
+  // One right click from any of them is back in the game: the tabs never pushed.
+  EXPECT_EQ(Pixel("game", 10, 10), 0u);
+  EXPECT_EQ(Pixel("game", 10, 500), kFrameShown);
+  EXPECT_EQ(Pixel("again", 10, 10), kConfigBase);
+}
+
+TEST_F(PageGame, LoadFromTheTitleComesBackToTheTitle) {
+  WriteMenuGame();
+  std::string in = Shot(700, "title") + Click(800, 230, 450) + Shot(1700, "load") + Dump(1700, "load");
+  in += At(1800, "rclick") + Shot(2500, "title2") + Dump(2500, "title2");
+  Run(in, 2600);
+  EXPECT_EQ(Pixel("title", 10, 10), kTitleBase);
+  EXPECT_EQ(Pixel("load", 10, 10), kLoadBase);
+  EXPECT_EQ(Pixel("load", 400, 100), ButtonColour(311, 0));  // the configuration tab only
+  EXPECT_EQ(Pixel("load", 520, 100), kLoadBase);
+  EXPECT_EQ(Value(DumpFile("load"), "$sys_savepage"), "3");  // left alone from the title
+  EXPECT_EQ(Pixel("title2", 10, 10), kTitleBase);
+  EXPECT_TRUE(Near("title2", 100, 450, ButtonColour(1, 0)));
 }
 
 TEST_F(PageGame, ConfigurationSettingsTakeEffectAndSurviveARestart) {
