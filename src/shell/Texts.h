@@ -13,6 +13,7 @@ inline constexpr const char* kQuickSaveCaption = "QuickSave";
 inline constexpr const char* kQuickSaveQuestion = "クイックセーブしますか？";
 inline constexpr const char* kDisplayModeFailed = "解像度変更に失敗しました";
 inline constexpr const char* kWindowTitle = "sce";
+inline constexpr const char* kNoDisplay = "画面を開けません。";
 
 }  // namespace sce::texts
 

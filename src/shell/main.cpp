@@ -7,10 +7,13 @@
 #include "platform/InstanceLock.h"
 #include "platform/TextCodec.h"
 #include "save/DataLocation.h"
+#include "script/ScriptMessages.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "shell/CommandLine.h"
 #include "shell/Engine.h"
+#include "shell/ExitCodes.h"
+#include "shell/FirstContact.h"
 #include "shell/Texts.h"
 
 namespace {
@@ -42,39 +45,50 @@ int main(int argc, char** argv) {
     auto headless = std::make_unique<HeadlessPlatform>(cl->headless);
     if (!cl->headless.audioOutPath.empty() && !headless->AudioOut().Ok()) {
       fprintf(stderr, "sce: cannot write the audio file %s\n", cl->headless.audioOutPath.c_str());
-      return 2;
+      return exitcode::kUsage;
     }
     platform = std::move(headless);
   } else {
-    platform = CreateSdlPlatform(SdlOptions{cl->engine.fullscreen, cl->engine.scale, cl->engine.verbose});
-    if (!platform) return 1;
+    std::string whyNot;
+    platform = CreateSdlPlatform(SdlOptions{cl->engine.fullscreen, cl->engine.scale, cl->engine.verbose}, &whyNot);
+    if (!platform) {
+      fprintf(stderr, "sce: no display (%s); use --headless to run without a window (%s)\n", whyNot.c_str(),
+              texts::kNoDisplay);
+      return exitcode::kNoDisplay;
+    }
   }
   Diagnostics& diag = platform->Diag();
   diag.SetVerbose(cl->engine.verbose);
   if (!cl->logPath.empty() && !diag.OpenLog(cl->logPath)) {
     fprintf(stderr, "sce: cannot write the log file %s\n", cl->logPath.c_str());
-    return 2;
+    return exitcode::kUsage;
   }
   if (!cl->tracePath.empty() && !diag.OpenTrace(cl->tracePath)) {
     fprintf(stderr, "sce: cannot write the trace file %s\n", cl->tracePath.c_str());
-    return 2;
+    return exitcode::kUsage;
   }
   if (!platform->Files().ChangeDirectory(cl->engine.gameDir)) {
     fprintf(stderr, "sce: cannot enter the game directory %s\n", cl->engine.gameDir.c_str());
-    return 2;
+    return exitcode::kUsage;
   }
   PlaceDataFolders(*platform);
 
+  const bool window = !cl->engine.headless;
+  if (!IsGameDirectory(*platform)) {
+    return RefuseStart(*platform, window,
+                       "not a game folder: " + cl->engine.gameDir + " has no system.sce and no script folder",
+                       script_texts::kCannotOpenScript, exitcode::kNotAGame);
+  }
   InstanceLock lock;
   if (!lock.Acquire(".")) {
-    platform->MessageBox(texts::kErrorCaption, Utf8ToSjis(texts::kAlreadyRunning), MessageBoxKind::Error);
-    return 0;
+    return RefuseStart(*platform, window, "already running: " + cl->engine.gameDir + " is played by another sce",
+                       texts::kAlreadyRunning, exitcode::kAlreadyRunning);
   }
   RemoveLeftoverTemporaries(*platform);
 
   if (!platform->CreateMainWindow(Utf8ToSjis(texts::kWindowTitle))) {
     fprintf(stderr, "sce: cannot create the window\n");
-    return 1;
+    return exitcode::kFailure;
   }
 
   auto engine = std::make_unique<CEngine>(*platform, cl->engine);

@@ -84,7 +84,9 @@ TEST(ShellEndToEnd, SecondInstanceIsRefusedAndTheFirstKeepsRunning) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   ASSERT_FALSE(ReadText(dir / "first.trace").empty()) << "the first instance did not start";
   auto second = RunProgram({SceBinary(), "--headless", "--game", dir / "game", "--log", dir / "second.log", "--until", "0"});
-  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.exitCode, 5);
+  EXPECT_EQ(second.stderrText, "sce: already running: " + (dir / "game") +
+                                   " is played by another sce (ゲームは既に起動しています。)\n");
   EXPECT_EQ(ReadText(dir / "second.log"), "box\tError\tゲームは既に起動しています。\tok\n");
   EXPECT_EQ(kill(first, 0), 0) << "the first instance must be undisturbed";
   kill(first, SIGKILL);
@@ -119,6 +121,52 @@ TEST(ShellEndToEnd, BadArgumentsGiveOneLineAndExitCode2) {
   EXPECT_NE(bad.stderrText.find("bad_input.txt:2: unknown event 'FLY'"), std::string::npos) << bad.stderrText;
   EXPECT_EQ(RunProgram({SceBinary(), "--help"}).exitCode, 0);
   EXPECT_EQ(RunProgram({SceBinary(), "--version"}).exitCode, 0);
+}
+
+// The ways a start can fail before the game runs: each one line on standard
+// error, English with the system's message beside it, and its own exit code.
+TEST(ShellEndToEnd, FailedStartsSayWhyInOneLineWithTheirOwnExitCode) {
+  TempDir dir("shell_first_contact");
+  MakeFixtureGame(dir);
+  std::filesystem::create_directories(dir / "pictures");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string line;
+  } cases[] = {
+      {{SceBinary(), "--headless", "--game", dir / "pictures", "--until", "10"},
+       3,
+       "sce: not a game folder: " + (dir / "pictures") +
+           " has no system.sce and no script folder (スクリプトファイルが開けませんでした。)\n"},
+      // No X, no Wayland: the off-screen driver SDL would fall back to shows nothing.
+      {{"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", SceBinary(), "--game",
+        dir / "game"},
+       4,
+       "use --headless to run without a window (画面を開けません。)\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunProgram(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.stderrText;
+    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+    EXPECT_TRUE(r.stderrText.ends_with(c.line)) << r.stderrText;
+    EXPECT_EQ(r.stderrText.rfind("sce: ", 0), 0u) << r.stderrText;
+  }
+}
+
+// A machine without a sound card: one line of ours, none of the sound
+// library's, and the game plays on (it ends here through SIGTERM).
+TEST(ShellEndToEnd, NoAudioDeviceIsOneLineAndTheGameRunsSilent) {
+  TempDir dir("shell_no_audio");
+  MakeFixtureGame(dir);
+  // An empty ALSA configuration has no "default" device, as on a machine without a card.
+  WriteText(dir / "alsa.conf", "\n");
+  auto r = RunProgram({"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa",
+                       "ALSA_CONFIG_PATH=" + (dir / "alsa.conf"), "/usr/bin/timeout", "-s", "TERM", "3", SceBinary(),
+                       "--game", dir / "game", "--dump-vars", dir / "vars.txt"});
+  EXPECT_EQ(r.exitCode, 124) << "the game should have run until the signal: " << r.stderrText;
+  EXPECT_EQ(r.stderrText, "sce: no audio device, running silent\n");
+  // Ended by the signal as by any quit: the variables were written.
+  EXPECT_NE(ReadText(dir / "vars.txt").find("[scope0]"), std::string::npos);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/Diagnostics.h"
+#include "platform/sdl/QuietStderr.h"
 
 namespace sce {
 
@@ -15,11 +17,19 @@ namespace {
 // enough that a loaded machine does not starve the device.
 constexpr int kFrames = 512;
 
+void ReportSilence() {
+  fprintf(stderr, "sce: no audio device, running silent\n");
+  fflush(stderr);
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(Diagnostics& diag) {
+  QuietStderr quiet(diag.Verbose());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    quiet.Restore();
     if (diag.Verbose()) diag.Note(std::string("audio: no audio subsystem: ") + SDL_GetError());
+    ReportSilence();
     return;
   }
   subsystem_ = true;
@@ -38,8 +48,10 @@ SdlAudio::SdlAudio(Diagnostics& diag) {
   device_ =
       SDL_OpenAudioDevice(name, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0 && name) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  quiet.Restore();
   if (device_ == 0) {
     if (diag.Verbose()) diag.Note(std::string("audio: cannot open the audio device: ") + SDL_GetError());
+    ReportSilence();
   } else {
     rate_ = have.freq;
     if (diag.Verbose())

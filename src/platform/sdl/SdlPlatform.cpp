@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "platform/InWindowMessageBox.h"
 #include "platform/TextCodec.h"
 #include "platform/WindowCanvas.h"
+#include "platform/sdl/QuietStderr.h"
 #include "platform/sdl/SdlKeys.h"
 
 namespace sce {
@@ -27,6 +29,25 @@ std::string BoxText(const std::string& sjis) {
   utf8.erase(std::remove(utf8.begin(), utf8.end(), '\r'), utf8.end());
   return utf8;
 }
+
+class DefaultSignals {
+ public:
+  DefaultSignals() {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGTERM, &dfl, &term_);
+    sigaction(SIGINT, &dfl, &interrupt_);
+  }
+  ~DefaultSignals() {
+    sigaction(SIGTERM, &term_, nullptr);
+    sigaction(SIGINT, &interrupt_, nullptr);
+  }
+  DefaultSignals(const DefaultSignals&) = delete;
+  DefaultSignals& operator=(const DefaultSignals&) = delete;
+
+ private:
+  struct sigaction term_ {}, interrupt_ {};
+};
 
 }  // namespace
 
@@ -441,6 +462,10 @@ MessageBoxAnswer SdlPlatform::NativeMessageBox(const std::string& captionSjis, c
     return answer;
   }
   std::string caption = BoxText(captionSjis), text = BoxText(textSjis);
+  // SDL turns SIGTERM and Ctrl+C into a quit event that its own box never
+  // reads; nothing is running yet that would need saving, so the signals end
+  // the process at once while this box waits.
+  DefaultSignals defaultSignals;
   if (kind == MessageBoxKind::YesNoQuestion) {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
@@ -471,15 +496,25 @@ MessageBoxAnswer SdlPlatform::NativeMessageBox(const std::string& captionSjis, c
   return MessageBoxAnswer::Ok;
 }
 
-std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options) {
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options, std::string* whyNot) {
   // The engine alone decides when to end: closing the last window must not
   // turn into a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A game that waits hours for a click is no reason to keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (options.verbose) SDL_LogSetAllPriority(SDL_LOG_PRIORITY_INFO);
+  QuietStderr quiet(options.verbose);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    fprintf(stderr, "sce: cannot open the display: %s\n", SDL_GetError());
+    if (whyNot) *whyNot = SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && !(asked && *asked)) {
+    // A player would wait for a window that never appears.
+    if (whyNot) *whyNot = std::string("only the invisible \"") + driver + "\" video driver is available";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   return std::make_unique<SdlPlatform>(options);

@@ -118,8 +118,9 @@ class SdlPlatform : public Platform {
   std::vector<uint8_t> boxBackdrop_;
 };
 
-// Opens SDL's video subsystem and the backend; nullptr (with a line on standard
-// error) when there is no display.
-std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options);
+// Opens SDL's video subsystem and the backend; nullptr when there is no
+// display, with the reason in whyNot. A driver that shows nothing (offscreen,
+// dummy) counts as no display unless SDL_VIDEODRIVER asked for it.
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options, std::string* whyNot = nullptr);
 
 }  // namespace sce

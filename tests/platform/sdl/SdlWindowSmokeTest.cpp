@@ -123,6 +123,57 @@ TEST(SdlWindowSmoke, RealWindowTakesInputAndClosesThroughTheQuitQuestion) {
   EXPECT_NE(test::ReadText(log).find(question + "yes\n"), std::string::npos) << test::ReadText(log);
 }
 
+// A second start on the same game: its own window shows the already-running
+// box in the engine's fonts (a desktop's own box drew Shift-JIS bytes as
+// Latin garbage), and SIGTERM ends it while the box waits for a click.
+TEST(SdlWindowSmoke, SecondStartShowsAReadableBoxAndEndsOnSigterm) {
+  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  Processes procs;
+  std::string failure = StartDesktop(procs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  test::TempDir dir("sdl_second");
+  ASSERT_TRUE(WriteFixtureGame(dir, "\tSetPageHook();\n"));
+  pid_t first = Spawn({test::SceBinary(), "--game", dir / "game"});
+  procs.Add(first);
+  const std::string firstWindow = WaitForGameWindow();
+  ASSERT_FALSE(firstWindow.empty()) << "the first copy opened no window";
+
+  const std::string log = dir / "second.log";
+  pid_t second = Spawn({test::SceBinary(), "--game", dir / "game", "--log", log});
+  procs.Add(second);
+  std::string window;
+  ASSERT_TRUE(WaitFor([&] {
+    auto found = Output({"xdotool", "search", "--onlyvisible", "--name", "^sce$"});
+    std::istringstream ids(found.value_or(""));
+    for (std::string id; std::getline(ids, id);)
+      if (!id.empty() && id != firstWindow) window = id;
+    return !window.empty();
+  })) << "the second copy showed no window";
+
+  // The box: its light body, and in it a line of dark text as wide as the
+  // fourteen full-width characters of the message.
+  std::optional<Image> img;
+  Box body, text;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!(img = CaptureWindow(window, dir / "second.ppm"))) return false;
+    body = BoundsOf(*img, 0xF2F2F2, {0, 0, img->width, img->height});
+    if (body.Empty()) return false;
+    text = BoundsOf(*img, 0x101010, {body.left, body.top, body.right, body.top + (body.bottom - body.top) / 2});
+    return !text.Empty();
+  })) << "no box with text appeared";
+  EXPECT_GT(text.right - text.left, 150);
+
+  ASSERT_EQ(kill(second, SIGTERM), 0);
+  int status = -1;
+  ASSERT_TRUE(WaitFor([&] { return waitpid(second, &status, WNOHANG) == second; }, 5s))
+      << "SIGTERM did not end the second copy while its box was shown";
+  procs.Reaped(second);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << "status " << status;
+  EXPECT_NE(test::ReadText(log).find("box\tError\tゲームは既に起動しています。\tok"), std::string::npos)
+      << test::ReadText(log);
+  EXPECT_TRUE(Running(first)) << "the first copy must be undisturbed";
+}
+
 // The backend itself on the X server: keys and buttons held down with the X
 // test extension are seen by IsKeyDown, as the engine asks for Ctrl (skip
 // while held) and the left button (dragging a bar).
