@@ -14,8 +14,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   std::string inputPath;
   int64_t until = -1;
   int step = 1;
-  app.add_option("--game", cl.engine.gameDir, "Game directory (default: the current directory)")
-      ->check(CLI::ExistingDirectory);
+  auto* game = app.add_option("--game", cl.engine.gameDir, "Game directory (default: the current directory)")
+                   ->check(CLI::ExistingDirectory);
+  app.add_option("GAME_DIR", cl.engine.gameDir, "Game directory, as --game")
+      ->check(CLI::ExistingDirectory)
+      ->excludes(game);
   app.add_flag("--fullscreen", cl.engine.fullscreen, "Start in full screen");
   app.add_option("--scale", cl.engine.scale, "Integer window scale (0: fit the window, smooth)")
       ->check(CLI::Range(0, 8));

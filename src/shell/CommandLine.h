@@ -1,5 +1,5 @@
 #pragma once
-// The command line: sce [--game DIR] [--fullscreen] [--scale N] [--verbose]
+// The command line: sce [GAME_DIR | --game DIR] [--fullscreen] [--scale N] [--verbose]
 // [--headless [--input FILE] [--until MS] [--step-ms N] [--audio-out PATH]]
 // [--log PATH] [--trace PATH] [--dump-vars PATH]
 #include <optional>

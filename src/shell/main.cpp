@@ -14,6 +14,7 @@
 #include "shell/Engine.h"
 #include "shell/ExitCodes.h"
 #include "shell/FirstContact.h"
+#include "shell/GameTitle.h"
 #include "shell/Texts.h"
 
 namespace {
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   }
   RemoveLeftoverTemporaries(*platform);
 
-  if (!platform->CreateMainWindow(Utf8ToSjis(texts::kWindowTitle))) {
+  if (!platform->CreateMainWindow(GameTitleSjis(*platform))) {
     fprintf(stderr, "sce: cannot create the window\n");
     return exitcode::kFailure;
   }

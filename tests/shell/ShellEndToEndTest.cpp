@@ -109,6 +109,8 @@ TEST(ShellEndToEnd, BadArgumentsGiveOneLineAndExitCode2) {
       {"--headless", "--until", "soon"},
       {"--headless", "--game", dir / "game", "--input", dir / "bad_input.txt"},
       {"--headless", "--game", dir / "game", "--audio-out", dir / "missing/dir/out.wav"},
+      {"--headless", dir / "game", "--game", dir / "game"},  // the folder twice
+      {"--headless", dir / "missing"},
   };
   for (const auto& extra : cases) {
     std::vector<std::string> args{SceBinary()};
@@ -151,6 +153,20 @@ TEST(ShellEndToEnd, FailedStartsSayWhyInOneLineWithTheirOwnExitCode) {
     EXPECT_TRUE(r.stderrText.ends_with(c.line)) << r.stderrText;
     EXPECT_EQ(r.stderrText.rfind("sce: ", 0), 0u) << r.stderrText;
   }
+}
+
+// The folder as a plain argument, and a --scale larger than the screen
+// (the off-screen display is 1024 x 768) says what it used instead.
+TEST(ShellEndToEnd, GameDirAsArgumentAndAScaleThatDoesNotFit) {
+  TempDir dir("shell_positional");
+  MakeFixtureGame(dir);
+  auto plain = RunProgram({SceBinary(), "--headless", dir / "game", "--until", "10", "--dump-vars", dir / "v.txt"});
+  EXPECT_EQ(plain.exitCode, 0) << plain.stderrText;
+  EXPECT_NE(ReadText(dir / "v.txt").find("$n="), std::string::npos);
+  auto scaled = RunProgram({"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "/usr/bin/timeout",
+                            "-s", "TERM", "2", SceBinary(), dir / "game", "--scale", "3"});
+  EXPECT_EQ(scaled.exitCode, 124) << scaled.stderrText;
+  EXPECT_EQ(scaled.stderrText, "sce: --scale 3 does not fit the screen (1024 x 768 usable); using --scale 1\n");
 }
 
 // A machine without a sound card: one line of ours, none of the sound

@@ -100,6 +100,10 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleSjis) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     while (factor > 1 && (kScreenWidth * factor > usable.w || kScreenHeight * factor > usable.h)) --factor;
+    if (factor != options_.scale && options_.scale > 1) {
+      fprintf(stderr, "sce: --scale %d does not fit the screen (%d x %d usable); using --scale %d\n", options_.scale,
+              usable.w, usable.h, factor);
+    }
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   if (borderless) flags |= SDL_WINDOW_BORDERLESS;

@@ -174,6 +174,25 @@ TEST(SdlWindowSmoke, SecondStartShowsAReadableBoxAndEndsOnSigterm) {
   EXPECT_TRUE(Running(first)) << "the first copy must be undisturbed";
 }
 
+// The window is titled after the game when its sce.toml names it.
+TEST(SdlWindowSmoke, WindowTitleComesFromTheGame) {
+  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  Processes procs;
+  std::string failure = StartDesktop(procs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  test::TempDir dir("sdl_title");
+  ASSERT_TRUE(WriteFixtureGame(dir, "\tSetPageHook();\n"));
+  test::WriteText(dir / "game/sce.toml", "title = \"夏の物語\"\n");
+  procs.Add(Spawn({test::SceBinary(), dir / "game"}));
+  std::string name;
+  EXPECT_TRUE(WaitFor([&] {
+    auto found = Output({"xdotool", "search", "--onlyvisible", "--class", "sce"});
+    if (!found || found->empty()) return false;
+    name = Output({"xprop", "-id", found->substr(0, found->find('\n')), "_NET_WM_NAME"}).value_or("");
+    return name.find("\"夏の物語\"") != std::string::npos;
+  })) << "no window titled after the game: " << name;
+}
+
 // The backend itself on the X server: keys and buttons held down with the X
 // test extension are seen by IsKeyDown, as the engine asks for Ctrl (skip
 // while held) and the left button (dragging a bar).
