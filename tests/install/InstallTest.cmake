@@ -1,0 +1,50 @@
+# Installs the build into PREFIX and checks what a desktop expects to find.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+
+foreach(file bin/sce bin/scetool share/man/man6/sce.6 share/man/man1/scetool.1 share/applications/sce.desktop
+             share/icons/hicolor/scalable/apps/sce.svg)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+# The installed programs run from where they were put.
+execute_process(COMMAND ${PREFIX}/bin/sce --version OUTPUT_VARIABLE version RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT version MATCHES "^sce [0-9]")
+  message(FATAL_ERROR "installed sce --version: ${rc} '${version}'")
+endif()
+execute_process(COMMAND ${PREFIX}/bin/scetool --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT help MATCHES "pack")
+  message(FATAL_ERROR "installed scetool --help: ${rc}")
+endif()
+
+# The desktop entry starts the installed program by name and names the installed icon.
+file(READ ${PREFIX}/share/applications/sce.desktop entry)
+foreach(line "Type=Application" "Exec=sce %f" "Icon=sce" "Categories=Game;")
+  string(FIND "${entry}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "sce.desktop lacks '${line}'")
+  endif()
+endforeach()
+find_program(VALIDATE desktop-file-validate)
+if(VALIDATE)
+  execute_process(COMMAND ${VALIDATE} ${PREFIX}/share/applications/sce.desktop RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "desktop-file-validate rejects sce.desktop")
+  endif()
+endif()
+
+# The man pages are well-formed roff: man renders their NAME sections.
+find_program(MAN man)
+if(MAN)
+  foreach(page share/man/man6/sce.6 share/man/man1/scetool.1)
+    execute_process(COMMAND ${MAN} -l ${PREFIX}/${page} OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT text MATCHES "NAME" OR err MATCHES "warning")
+      message(FATAL_ERROR "man -l ${page}: ${rc} ${err}")
+    endif()
+  endforeach()
+endif()
