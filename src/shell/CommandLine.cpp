@@ -52,6 +52,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     exitCode = 2;
     return std::nullopt;
   }
+  cl.scaleGiven = app.count("--scale") > 0;
   cl.headless.untilMs = until;
   cl.headless.stepMs = static_cast<uint32_t>(step);
   if (!inputPath.empty()) {

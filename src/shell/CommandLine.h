@@ -15,6 +15,7 @@ struct CommandLine {
   HeadlessOptions headless;
   std::string logPath;
   std::string tracePath;
+  bool scaleGiven = false;  // the player's settings apply only where the command line is silent
 };
 
 // Parses argv. On --help or --version prints and sets exitCode 0; on bad

@@ -15,6 +15,7 @@
 #include "shell/ExitCodes.h"
 #include "shell/FirstContact.h"
 #include "shell/GameTitle.h"
+#include "shell/UserSettings.h"
 #include "shell/Texts.h"
 
 namespace {
@@ -51,7 +52,16 @@ int main(int argc, char** argv) {
     platform = std::move(headless);
   } else {
     std::string whyNot;
-    platform = CreateSdlPlatform(SdlOptions{cl->engine.fullscreen, cl->engine.scale, cl->engine.verbose}, &whyNot);
+    // Headless runs leave the player's settings out, so that they repeat exactly on any machine.
+    std::string settingsError;
+    UserSettings settings = LoadUserSettings(UserSettingsPath(), settingsError);
+    if (!settingsError.empty()) fprintf(stderr, "sce: %s; left at its default\n", settingsError.c_str());
+    if (!cl->scaleGiven && settings.scale) cl->engine.scale = *settings.scale;
+    cl->engine.fullscreen = cl->engine.fullscreen || settings.fullscreen;
+    SdlOptions sdl{cl->engine.fullscreen, cl->engine.scale, cl->engine.verbose};
+    sdl.audioDevice = settings.audioDevice;
+    sdl.audioFrames = settings.audioFrames;
+    platform = CreateSdlPlatform(sdl, &whyNot);
     if (!platform) {
       fprintf(stderr, "sce: no display (%s); use --headless to run without a window (%s)\n", whyNot.c_str(),
               texts::kNoDisplay);

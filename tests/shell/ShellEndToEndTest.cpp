@@ -169,6 +169,45 @@ TEST(ShellEndToEnd, GameDirAsArgumentAndAScaleThatDoesNotFit) {
   EXPECT_EQ(scaled.stderrText, "sce: --scale 3 does not fit the screen (1024 x 768 usable); using --scale 1\n");
 }
 
+// The player's settings file: its scale and audio buffer are used when the
+// command line says nothing, the command line wins, and a bad value is named
+// in one line while the rest still applies.
+TEST(ShellEndToEnd, PlayerSettingsApplyUnlessTheCommandLineSaysOtherwise) {
+  TempDir dir("shell_settings");
+  MakeFixtureGame(dir);
+  auto run = [&](const std::string& settings, const std::vector<std::string>& extra) {
+    WriteText(dir / "config/sce/settings.toml", settings);
+    std::vector<std::string> args{"/usr/bin/env",
+                                  "XDG_CONFIG_HOME=" + (dir / "config"),
+                                  "SDL_VIDEODRIVER=offscreen",
+                                  "SDL_AUDIODRIVER=dummy",
+                                  "/usr/bin/timeout",
+                                  "-s",
+                                  "TERM",
+                                  "2",
+                                  SceBinary(),
+                                  dir / "game"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunProgram(args);
+  };
+  const std::string tooLarge = "sce: --scale 3 does not fit the screen (1024 x 768 usable); using --scale 1\n";
+  auto fromFile = run("scale = 3\n[audio]\nbuffer = 2048\n", {"--verbose"});
+  EXPECT_NE(fromFile.stderrText.find(tooLarge), std::string::npos) << fromFile.stderrText;
+  EXPECT_NE(fromFile.stderrText.find(", 2048 frames per buffer"), std::string::npos) << fromFile.stderrText;
+  auto overridden = run("scale = 3\n", {"--scale", "1"});
+  EXPECT_EQ(overridden.stderrText, "");
+  auto bad = run("scale = \"big\"\n[audio]\nbuffer = 2048\n", {"--verbose"});
+  EXPECT_NE(bad.stderrText.find("sce: " + (dir / "config/sce/settings.toml") +
+                                ": 'scale' must be a whole number from 0 to 8; left at its default\n"),
+            std::string::npos)
+      << bad.stderrText;
+  EXPECT_EQ(bad.stderrText.find("does not fit"), std::string::npos);
+  EXPECT_NE(bad.stderrText.find(", 2048 frames per buffer"), std::string::npos) << bad.stderrText;
+  auto broken = run("scale = = 3\n", {});
+  EXPECT_EQ(broken.exitCode, 124) << "a broken settings file must not stop the game: " << broken.stderrText;
+  EXPECT_EQ(std::count(broken.stderrText.begin(), broken.stderrText.end(), '\n'), 1) << broken.stderrText;
+}
+
 // A machine without a sound card: one line of ours, none of the sound
 // library's, and the game plays on (it ends here through SIGTERM).
 TEST(ShellEndToEnd, NoAudioDeviceIsOneLineAndTheGameRunsSilent) {

@@ -24,7 +24,7 @@ void ReportSilence() {
 
 }  // namespace
 
-SdlAudio::SdlAudio(Diagnostics& diag) {
+SdlAudio::SdlAudio(Diagnostics& diag, const std::string& device, int frames) {
   QuietStderr quiet(diag.Verbose());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     quiet.Restore();
@@ -36,11 +36,15 @@ SdlAudio::SdlAudio(Diagnostics& diag) {
   SDL_AudioSpec native{};
   char* name = nullptr;
   int nativeRate = SDL_GetDefaultAudioInfo(&name, &native, 0) == 0 ? native.freq : 0;
+  if (!device.empty()) {
+    SDL_free(name);
+    name = SDL_strdup(device.c_str());
+  }
   SDL_AudioSpec want{};
   want.freq = nativeRate > 0 ? nativeRate : 48000;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = kFrames;
+  want.samples = Uint16(frames > 0 ? frames : kFrames);
   want.callback = &SdlAudio::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};

@@ -4,6 +4,7 @@
 // keeps playing while the engine's thread is busy.
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "platform/AudioSink.h"
 
@@ -14,7 +15,8 @@ class Diagnostics;
 class SdlAudio : public AudioSink {
  public:
   // Opens the device (paused); without one SampleRate() is 0 and Start fails.
-  explicit SdlAudio(Diagnostics& diag);
+  // An empty device name opens the default device; frames 0 the backend's own buffer size.
+  explicit SdlAudio(Diagnostics& diag, const std::string& device = {}, int frames = 0);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;

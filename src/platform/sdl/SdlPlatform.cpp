@@ -525,7 +525,7 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options, std::stri
 }
 
 AudioSink* SdlPlatform::Audio() {
-  if (!audio_) audio_ = std::make_unique<SdlAudio>(Diag());
+  if (!audio_) audio_ = std::make_unique<SdlAudio>(Diag(), options_.audioDevice, options_.audioFrames);
   return audio_.get();
 }
 

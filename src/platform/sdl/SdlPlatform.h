@@ -36,6 +36,8 @@ struct SdlOptions {
   int scale = 0;  // 0: fit the window, smooth; N: whole multiples, starting at N x
   bool verbose = false;
   SdlPresent present = SdlPresent::Auto;
+  std::string audioDevice;  // empty: the default device
+  int audioFrames = 0;      // 0: the backend's own buffer size
 };
 
 class SdlPlatform : public Platform {

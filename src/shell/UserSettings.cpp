@@ -1,0 +1,74 @@
+#include "shell/UserSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "resource/GameConfig.h"
+
+namespace sce {
+
+namespace {
+
+constexpr int kMaxScale = 8;
+constexpr int kMinFrames = 64, kMaxFrames = 8192;
+
+}  // namespace
+
+std::string UserSettingsPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && *config == '/') return std::string(config) + "/sce/settings.toml";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.config/sce/settings.toml";
+  return {};
+}
+
+UserSettings LoadUserSettings(const std::string& path, std::string& error) {
+  UserSettings s;
+  error.clear();
+  if (path.empty()) return s;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return s;
+  std::stringstream text;
+  text << in.rdbuf();
+  GameConfig toml;
+  if (!toml.Parse(text.str(), path)) {
+    error = toml.Error();
+    return s;
+  }
+  auto fail = [&](const std::string& why) {
+    if (error.empty()) error = path + ": " + why;
+  };
+  if (toml.Has("scale")) {
+    auto scale = toml.Int("scale");
+    if (scale && *scale >= 0 && *scale <= kMaxScale)
+      s.scale = int(*scale);
+    else
+      fail("'scale' must be a whole number from 0 to " + std::to_string(kMaxScale));
+  }
+  if (toml.Has("fullscreen")) {
+    auto on = toml.Bool("fullscreen");
+    if (on)
+      s.fullscreen = *on;
+    else
+      fail("'fullscreen' must be true or false");
+  }
+  if (toml.Has("audio.device")) {
+    auto device = toml.String("audio.device");
+    if (device)
+      s.audioDevice = *device;
+    else
+      fail("'audio.device' must be a string");
+  }
+  if (toml.Has("audio.buffer")) {
+    auto frames = toml.Int("audio.buffer");
+    if (frames && *frames >= kMinFrames && *frames <= kMaxFrames)
+      s.audioFrames = int(*frames);
+    else
+      fail("'audio.buffer' must be a number of frames from " + std::to_string(kMinFrames) + " to " +
+           std::to_string(kMaxFrames));
+  }
+  return s;
+}
+
+}  // namespace sce
