@@ -10,6 +10,7 @@
 #include "script/ScriptMessages.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/WindowPlace.h"
 #include "shell/CommandLine.h"
 #include "shell/Engine.h"
 #include "shell/ExitCodes.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     SdlOptions sdl{cl->engine.fullscreen, cl->engine.scale, cl->engine.verbose};
     sdl.audioDevice = settings.audioDevice;
     sdl.audioFrames = settings.audioFrames;
+    sdl.windowPlacePath = WindowPlacePath(cl->engine.gameDir);
     platform = CreateSdlPlatform(sdl, &whyNot);
     if (!platform) {
       fprintf(stderr, "sce: no display (%s); use --headless to run without a window (%s)\n", whyNot.c_str(),

@@ -16,6 +16,7 @@
 #include "platform/WindowCanvas.h"
 #include "platform/sdl/QuietStderr.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/WindowPlace.h"
 
 namespace sce {
 namespace {
@@ -59,6 +60,19 @@ SdlPlatform::SdlPlatform(const SdlOptions& options)
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (window_ && !fullscreen_ && !options_.windowPlacePath.empty()) {
+    WindowPlace place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    // A window manager places a new window's frame where it is asked to, not
+    // its inside: the frame's corner is what comes back next time.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+      place.x -= left;
+      place.y -= top;
+    }
+    SaveWindowPlace(options_.windowPlacePath, place);
+  }
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -108,8 +122,25 @@ bool SdlPlatform::CreateMainWindow(const std::string& titleSjis) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   if (borderless) flags |= SDL_WINDOW_BORDERLESS;
   if (options_.fullscreen || fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(SjisToUtf8(titleSjis).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * factor, kScreenHeight * factor, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int width = kScreenWidth * factor, height = kScreenHeight * factor;
+  // Where the player left the window last time, as long as it is still on a
+  // screen; a --scale asked for sets the size.
+  if (auto place = LoadWindowPlace(options_.windowPlacePath)) {
+    SDL_Point centre{place->x + place->width / 2, place->y + place->height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds{};
+      if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 || !SDL_PointInRect(&centre, &bounds)) continue;
+      x = place->x;
+      y = place->y;
+      if (options_.scale == 0) {
+        width = std::min(std::max(place->width, kMinWindowWidth), bounds.w);
+        height = std::min(std::max(place->height, kMinWindowHeight), bounds.h);
+      }
+      break;
+    }
+  }
+  window_ = SDL_CreateWindow(SjisToUtf8(titleSjis).c_str(), x, y, width, height, flags);
   if (!window_) {
     fprintf(stderr, "sce: cannot create the window: %s\n", SDL_GetError());
     return false;

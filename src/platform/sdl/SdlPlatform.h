@@ -38,6 +38,7 @@ struct SdlOptions {
   SdlPresent present = SdlPresent::Auto;
   std::string audioDevice;  // empty: the default device
   int audioFrames = 0;      // 0: the backend's own buffer size
+  std::string windowPlacePath;  // where the window's place is kept between runs; empty: nowhere
 };
 
 class SdlPlatform : public Platform {

@@ -193,6 +193,53 @@ TEST(SdlWindowSmoke, WindowTitleComesFromTheGame) {
   })) << "no window titled after the game: " << name;
 }
 
+// The window opens where the player left it, at the size it had, per game.
+TEST(SdlWindowSmoke, WindowPlaceIsRememberedPerGame) {
+  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  Processes procs;
+  std::string failure = StartDesktop(procs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  test::TempDir dir("sdl_place");
+  ASSERT_TRUE(WriteFixtureGame(dir, "\tSetPageHook();\n"));
+  setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+  auto geometry = [](const std::string& window) {
+    // "x y width height" of the client area, from xdotool.
+    auto out = Output({"xdotool", "getwindowgeometry", "--shell", window}).value_or("");
+    auto field = [&](const std::string& key) {
+      size_t at = out.find(key + "=");
+      return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + key.size() + 1);
+    };
+    return std::vector<int>{field("X"), field("Y"), field("WIDTH"), field("HEIGHT")};
+  };
+
+  pid_t first = Spawn({test::SceBinary(), dir / "game"});
+  procs.Add(first);
+  std::string window = WaitForGameWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(Succeeds({"xdotool", "windowsize", "--sync", window, "640", "480"}));
+  ASSERT_TRUE(Succeeds({"xdotool", "windowmove", "--sync", window, "100", "120"}));
+  std::vector<int> before;
+  ASSERT_TRUE(WaitFor([&] { return (before = geometry(window))[2] == 640 && before[3] == 480; }));
+  std::this_thread::sleep_for(300ms);  // the game sees the last move before it is asked to end
+  kill(first, SIGTERM);
+  int status = -1;
+  ASSERT_TRUE(WaitFor([&] { return waitpid(first, &status, WNOHANG) == first; }));
+  procs.Reaped(first);
+
+  pid_t second = Spawn({test::SceBinary(), dir / "game"});
+  procs.Add(second);
+  window = WaitForGameWindow();
+  ASSERT_FALSE(window.empty());
+  std::vector<int> after;
+  EXPECT_TRUE(WaitFor([&] {
+    after = geometry(window);
+    return after[2] == 640 && after[3] == 480 && std::abs(after[0] - before[0]) <= 2 &&
+           std::abs(after[1] - before[1]) <= 2;
+  })) << "first at " << before[0] << "," << before[1] << " " << before[2] << "x" << before[3] << "; then at "
+      << after[0] << "," << after[1] << " " << after[2] << "x" << after[3];
+  unsetenv("XDG_STATE_HOME");
+}
+
 // The backend itself on the X server: keys and buttons held down with the X
 // test extension are seen by IsKeyDown, as the engine asks for Ctrl (skip
 // while held) and the left button (dragging a bar).
