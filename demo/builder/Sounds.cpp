@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <future>
+
+#include "Parallel.h"
 
 namespace sce::demo {
 
@@ -308,7 +309,7 @@ bool BuildSounds(GameOutput& out, std::string& error) {
         return FestivalTheme(transpose - 5);
     }
   };
-  // Each sound is synthesised and encoded on its own thread.
+  // The sounds are synthesised and encoded on every core.
   std::vector<std::pair<std::string, std::function<std::vector<float>()>>> sounds;
   const int transposes[3] = {0, 5, -2};
   for (int n = 0; n < 24; ++n) {
@@ -323,11 +324,10 @@ bool BuildSounds(GameOutput& out, std::string& error) {
   // The engine's own effects: saving and choosing, and the heroine choice.
   sounds.emplace_back("ogg/se/qsave.ogg", [] { return Sparkle(84, 91); });
   sounds.emplace_back("ogg/se/se-17.ogg", [] { return Sparkle(76, 83); });
-  std::vector<std::future<Bytes>> encoded;
-  for (const auto& sound : sounds)
-    encoded.push_back(std::async(std::launch::async, [make = sound.second] { return EncodeVorbis(make()); }));
+  std::vector<Bytes> encoded(sounds.size());
+  ForEachParallel(sounds.size(), [&](size_t i) { encoded[i] = EncodeVorbis(sounds[i].second()); });
   for (size_t i = 0; i < sounds.size(); ++i) {
-    Bytes ogg = encoded[i].get();
+    Bytes ogg = std::move(encoded[i]);
     if (ogg.empty()) {
       error = "the Vorbis encoder failed on " + sounds[i].first;
       return false;

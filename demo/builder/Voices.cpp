@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 
 #include "Heroines.h"
+#include "Parallel.h"
 #include "Sounds.h"
 
 extern char** environ;
@@ -163,24 +163,22 @@ bool BuildVoices(GameOutput& out, const std::vector<VoiceLine>& lines, bool& use
   std::vector<float> ignored;
   int probeRate = 0;
   usedSynth = Speak("あ", 50, probe) && ReadWav(probe, ignored, probeRate);
-  std::vector<std::future<Bytes>> encoded;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    encoded.push_back(std::async(std::launch::async, [&, i] {
-      const VoiceLine& line = lines[i];
-      const std::string wav = std::string(dir) + "/" + std::to_string(i) + ".wav";
-      std::vector<float> samples;
-      int rate = 22050, pitch = PitchOf(line.path);
-      if (!(usedSynth && Speak(line.text, pitch, wav) && ReadWav(wav, samples, rate))) {
-        samples = Babble(line.text, pitch);
-        rate = 22050;
-      }
-      std::remove(wav.c_str());
-      return EncodeVorbis(samples, rate);
-    }));
-  }
+  std::vector<Bytes> encoded(lines.size());
+  ForEachParallel(lines.size(), [&](size_t i) {
+    const VoiceLine& line = lines[i];
+    const std::string wav = std::string(dir) + "/" + std::to_string(i) + ".wav";
+    std::vector<float> samples;
+    int rate = 22050, pitch = PitchOf(line.path);
+    if (!(usedSynth && Speak(line.text, pitch, wav) && ReadWav(wav, samples, rate))) {
+      samples = Babble(line.text, pitch);
+      rate = 22050;
+    }
+    std::remove(wav.c_str());
+    encoded[i] = EncodeVorbis(samples, rate);
+  });
   bool ok = true;
   for (size_t i = 0; i < lines.size(); ++i) {
-    Bytes ogg = encoded[i].get();
+    Bytes ogg = std::move(encoded[i]);
     if (ogg.empty() && ok) {
       error = "the Vorbis encoder failed on " + lines[i].path;
       ok = false;
