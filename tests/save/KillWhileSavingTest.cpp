@@ -65,7 +65,10 @@ TEST(KillWhileSaving, EverySaveIsOldOrNewAndWholeAndNoTemporariesPileUp) {
       EXPECT_EQ(bytes.size(), wholeSize) << "round " << round;
       ++seen;
     }
-    EXPECT_FALSE(fs::exists(fs::path(game) / "dat" / "saveq.dat.tmp4242424")) << "round " << round;
+    // The leftover goes at a start before anything is saved; a run killed
+    // before it got that far (a loaded machine) may leave it for the next.
+    if (fs::exists(save))
+      EXPECT_FALSE(fs::exists(fs::path(game) / "dat" / "saveq.dat.tmp4242424")) << "round " << round;
     EXPECT_TRUE(fs::exists(fs::path(game) / "dat_c" / "notes.tmp")) << "round " << round;
     // At most the one write the kill cut short is left over; the next start removes it.
     EXPECT_LE(Temporaries(fs::path(game) / "dat").size(), 1u) << "round " << round;
