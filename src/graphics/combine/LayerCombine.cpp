@@ -62,6 +62,8 @@ bool CLayerCombine::Draw(const Rect& clip) {
   });
 }
 
+bool CLayerCombine::DrawOverBase(const Rect&, const CLayer&) { return false; }
+
 bool CLayerCombineInvert::Draw(const Rect& clip) {
   return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
     return blit_.Invert(d, s, D, P, K);

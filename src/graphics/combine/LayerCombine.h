@@ -54,6 +54,10 @@ class CLayerCombine {
   virtual const Rect* DirtyRegion() const;
   // Draws the source into the destination inside clip; false when nothing was drawn.
   virtual bool Draw(const Rect& clip);
+  // Draws as if the destination held base's pixels under the clip first (a
+  // transition over the old picture), in one pass. False when this combine
+  // cannot, and then it draws nothing.
+  virtual bool DrawOverBase(const Rect& clip, const CLayer& base);
 
   CLayer* Source() const { return source_; }
   CLayer* Destination() const { return destination_; }

@@ -32,6 +32,17 @@ bool CLayerCombineAlpha::Draw(const Rect& clip) {
   });
 }
 
+bool CLayerCombineAlpha::DrawOverBase(const Rect& clip, const CLayer& base) {
+  if (Kind() != combine::kAlpha || !source_ || !source_->Image() || !base.Image()) return false;
+  if (!(base.Placement() == source_->Placement()) || !(base.Image()->Bounds() == source_->Image()->Bounds()))
+    return false;
+  const uint8_t* b = base.Image()->Bits();
+  DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
+    return blit_.BlendOverBase(d, s, b, D, P, K, Multiplier(level_));
+  });
+  return true;
+}
+
 bool CLayerCombineAddAlpha::Draw(const Rect& clip) {
   return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
     return blit_.AddScaled(d, s, D, P, K, Multiplier(level_));

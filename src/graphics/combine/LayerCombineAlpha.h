@@ -15,6 +15,9 @@ class CLayerCombineAlpha : public CLayerCombine {
   bool IsFinished() override;
   void Update() override;
   bool Draw(const Rect& clip) override;  // Blend with m = level
+  // The plain blend only (not the classes built on this one), over a base
+  // lying exactly where the source lies.
+  bool DrawOverBase(const Rect& clip, const CLayer& base) override;
   int Level() const { return level_; }
 
  protected:

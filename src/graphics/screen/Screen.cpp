@@ -276,8 +276,10 @@ void CScreen::DrawTransition(CLayerCombine& transition) {
   if (snapshot_)
     for (const auto& c : combines_)
       if (c->Source() == snapshot_.get()) restore = c.get();
-  // The old picture is needed only by a transition that blends over it.
+  // The old picture is needed only by a transition that blends over it, and
+  // a plain blend takes it straight from the snapshot.
   if (restore && OverwritesClip(transition)) restore = nullptr;
+  if (restore && transition.DrawOverBase(presentDirty_, *snapshot_)) return;
   if (!DrawsPixelByPixel(transition) || (restore && !DrawsPixelByPixel(*restore))) {
     if (restore) restore->Draw(presentDirty_);
     transition.Draw(presentDirty_);

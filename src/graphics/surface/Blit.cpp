@@ -78,12 +78,12 @@ bool CBlit::BlendRule(uint8_t* dst, const uint8_t* src, const uint8_t* rule, con
                       const Rect& Q, int level) {
   return Run(*this, Kernel::BlendRule, dst, src, rule, D, S, Q, Multiplier(level, 510));
 }
-bool CBlit::AddRule(uint8_t* dst, const uint8_t* src, const uint8_t* rule, const Rect& D, const Rect& S,
-                    const Rect& Q, int level) {
+bool CBlit::AddRule(uint8_t* dst, const uint8_t* src, const uint8_t* rule, const Rect& D, const Rect& S, const Rect& Q,
+                    int level) {
   return Run(*this, Kernel::AddRule, dst, src, rule, D, S, Q, Multiplier(level, 510));
 }
-bool CBlit::SubRule(uint8_t* dst, const uint8_t* src, const uint8_t* rule, const Rect& D, const Rect& S,
-                    const Rect& Q, int level) {
+bool CBlit::SubRule(uint8_t* dst, const uint8_t* src, const uint8_t* rule, const Rect& D, const Rect& S, const Rect& Q,
+                    int level) {
   return Run(*this, Kernel::SubRule, dst, src, rule, D, S, Q, Multiplier(level, 510));
 }
 bool CBlit::Monochrome(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q, int16_t oR,
@@ -97,10 +97,15 @@ bool CBlit::Over(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S,
   return Run(*this, Kernel::Over, dst, src, nullptr, D, S, Q, {});
 }
 
+bool CBlit::BlendOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* base, const Rect& D, const Rect& S,
+                          const Rect& Q, int m) {
+  return Run(*this, Kernel::BlendOverBase, dst, src, base, D, S, Q, Multiplier(m, 256));
+}
+
 const char* KernelName(Kernel k) {
   static constexpr const char* kNames[kKernelCount] = {
-      "Copy",          "Invert",    "AddConst", "SubConst", "Blend",      "AddScaled",   "SubScaled",
-      "BlendSrcAlpha", "BlendRule", "AddRule",  "SubRule",  "Monochrome", "MaskToAlpha", "Over"};
+      "Copy",      "Invert",  "AddConst", "SubConst",   "Blend",       "AddScaled", "SubScaled",    "BlendSrcAlpha",
+      "BlendRule", "AddRule", "SubRule",  "Monochrome", "MaskToAlpha", "Over",      "BlendOverBase"};
   const int i = static_cast<int>(k);
   return i >= 0 && i < kKernelCount ? kNames[i] : "?";
 }

@@ -38,11 +38,11 @@ struct CBlit {
   // d = 255 - s (all four bytes).
   bool Invert(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q);
   // d = clamp(s + k) per channel; constants in the order red, green, blue, alpha.
-  bool AddConst(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q, int16_t kR,
-                int16_t kG, int16_t kB, int16_t kA);
+  bool AddConst(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q, int16_t kR, int16_t kG,
+                int16_t kB, int16_t kA);
   // d = clamp(s - k) per channel.
-  bool SubConst(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q, int16_t kR,
-                int16_t kG, int16_t kB, int16_t kA);
+  bool SubConst(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q, int16_t kR, int16_t kG,
+                int16_t kB, int16_t kA);
   // d += floor((s - d) * m / 256), m in 0..256 (256 copies, 0 keeps d).
   bool Blend(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q, int m);
   // d = min(255, d + ((s * m) >> 8)), m in 0..256.
@@ -61,13 +61,19 @@ struct CBlit {
   bool SubRule(uint8_t* dst, const uint8_t* src, const uint8_t* rule, const Rect& D, const Rect& S, const Rect& Q,
                int level);
   // g = ((29 b) >> 8) + ((150 g) >> 8) + ((77 r) >> 8); colours clamp(g + o), alpha g.
-  bool Monochrome(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q, int16_t oR,
-                  int16_t oG, int16_t oB);
+  bool Monochrome(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q, int16_t oR, int16_t oG,
+                  int16_t oB);
   // d.alpha |= s.blue; colours unchanged.
   bool MaskToAlpha(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q);
   // Straight-alpha compositing of s over d; an opaque source gives alpha 254,
   // a transparent one leaves d unchanged.
   bool Over(uint8_t* dst, const uint8_t* src, const Rect& D, const Rect& S, const Rect& Q);
+  // Blend over a base picture instead of over d: d = b + floor((s - b) * m /
+  // 256), m in 0..256, with base read like a rule image (the source's size and
+  // placement). The same bytes as copying base into d and then Blend, in one
+  // pass (a transition over the old picture).
+  bool BlendOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* base, const Rect& D, const Rect& S, const Rect& Q,
+                     int m);
 };
 
 // ---- Kernel entry points (for tests and benchmarks; callers use CBlit) ----
@@ -87,13 +93,14 @@ enum class Kernel {
   Monochrome,
   MaskToAlpha,
   Over,
+  BlendOverBase,  // the rule buffer is the base
 };
-constexpr int kKernelCount = 14;
+constexpr int kKernelCount = 15;
 const char* KernelName(Kernel k);
 
 // The parameters of every kernel in one record; each kernel reads its own.
 struct KernelArgs {
-  int m = 0;                  // Blend, AddScaled, SubScaled: 0..256; rule kernels: level 0..510
+  int m = 0;                    // Blend, AddScaled, SubScaled: 0..256; rule kernels: level 0..510
   int16_t k[4] = {0, 0, 0, 0};  // AddConst/SubConst: red, green, blue, alpha; Monochrome: red, green, blue offsets
 };
 

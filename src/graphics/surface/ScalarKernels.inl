@@ -141,9 +141,16 @@ void Over(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*, cons
   });
 }
 
-constexpr KernelFn kTable[kKernelCount] = {Copy,      Invert,        AddConst,  SubConst, Blend,
-                                           AddScaled, SubScaled,     BlendSrcAlpha, BlendRule, AddRule,
-                                           SubRule,   Monochrome,    MaskToAlpha,   Over};
+void BlendOverBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* base, const KernelArgs& a) {
+  const int m = a.m;
+  Walk(b, dst, src, base, [m](uint8_t* d, const uint8_t* s, const uint8_t* r) {
+    for (int c = 0; c < 4; ++c) d[c] = Scaled(s[c], r[c], m);
+  });
+}
+
+constexpr KernelFn kTable[kKernelCount] = {Copy,      Invert,     AddConst,      SubConst,  Blend,
+                                           AddScaled, SubScaled,  BlendSrcAlpha, BlendRule, AddRule,
+                                           SubRule,   Monochrome, MaskToAlpha,   Over,      BlendOverBase};
 
 }  // namespace ref
 }  // namespace

@@ -92,8 +92,8 @@ void ConstKernel(const CBlit& b, uint8_t* dst, const uint8_t* src, const KernelA
   Walk<V>(b, dst, src, nullptr, [=](uint8_t* d, const uint8_t* s, const uint8_t*) {
     const auto p = V::Load(s);
     const auto lo = V::UnpackLo8(p, z), hi = V::UnpackHi8(p, z);
-    V::Store(d, kAdd ? V::Packus16(V::Adds16(lo, k), V::Adds16(hi, k))
-                     : V::Packus16(V::Subs16(lo, k), V::Subs16(hi, k)));
+    V::Store(d,
+             kAdd ? V::Packus16(V::Adds16(lo, k), V::Adds16(hi, k)) : V::Packus16(V::Subs16(lo, k), V::Subs16(hi, k)));
   });
 }
 template <class V>
@@ -161,6 +161,15 @@ void BlendSrcAlpha(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8
     const auto ps = V::Load(s);
     const auto m = V::AlphaInBothWords(ps);  // the pixel's alpha for its even and its odd bytes
     V::Store(d, BlendBytes<V>(ps, V::Load(d), m, m));
+  });
+}
+
+// The base takes the rule's place: it is read at the source's addresses.
+template <class V>
+void BlendOverBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* base, const KernelArgs& a) {
+  const auto m = V::Set16(static_cast<int16_t>(a.m));
+  Walk<V>(b, dst, src, base, [=](uint8_t* d, const uint8_t* s, const uint8_t* r) {
+    V::Store(d, BlendBytes<V>(V::Load(s), V::Load(r), m, m));
   });
 }
 
@@ -245,9 +254,9 @@ void Over(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*, cons
     const auto ps = V::Load(s), pd = V::Load(d);
     const auto asI = V::Srl32(ps, 24);
     const auto as = V::CvtF(asI), ad = V::CvtF(V::Srl32(pd, 24));
-    const auto ws = V::MulF(as, f255);                   // weight of the source: As * 255
-    const auto wd = V::MulF(ad, V::SubF(f255, as));      // weight of the destination: Ad * (255 - As)
-    const auto x = V::AddF(ws, wd);                      // 65025 - (255 - As) * (255 - Ad)
+    const auto ws = V::MulF(as, f255);                  // weight of the source: As * 255
+    const auto wd = V::MulF(ad, V::SubF(f255, as));     // weight of the destination: Ad * (255 - As)
+    const auto x = V::AddF(ws, wd);                     // 65025 - (255 - As) * (255 - Ad)
     auto out = V::Sll32(V::Srl32(V::CvttI(x), 8), 24);  // alpha: the high byte of X
     for (int shift = 0; shift < 24; shift += 8) {
       const auto sc = V::CvtF(V::And(V::Srl32(ps, shift), low));
@@ -262,10 +271,10 @@ void Over(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*, cons
 
 template <class V>
 KernelTable MakeTable(const char* name) {
-  return KernelTable{name,
-                     {Copy<V>, Invert<V>, AddConst<V>, SubConst<V>, Blend<V>, AddScaled<V>, SubScaled<V>,
-                      BlendSrcAlpha<V>, BlendRule<V>, AddRule<V>, SubRule<V>, Monochrome<V>, MaskToAlpha<V>,
-                      Over<V>}};
+  return KernelTable{
+      name,
+      {Copy<V>, Invert<V>, AddConst<V>, SubConst<V>, Blend<V>, AddScaled<V>, SubScaled<V>, BlendSrcAlpha<V>,
+       BlendRule<V>, AddRule<V>, SubRule<V>, Monochrome<V>, MaskToAlpha<V>, Over<V>, BlendOverBase<V>}};
 }
 
 }  // namespace simd

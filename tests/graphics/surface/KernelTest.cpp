@@ -181,6 +181,7 @@ std::vector<KernelArgs> ParameterEdges(Kernel k) {
     case Kernel::Blend:
     case Kernel::AddScaled:
     case Kernel::SubScaled:
+    case Kernel::BlendOverBase:
       for (int m : {0, 1, 127, 128, 255, 256}) out.push_back(M(m));
       break;
     case Kernel::BlendRule:
@@ -208,13 +209,13 @@ struct Geometry {
 
 std::vector<Geometry> Geometries(std::mt19937& rng) {
   std::vector<Geometry> out = {
-      {800, 600, 800, 600, {0, 0, 800, 600}, {0, 0, 800, 600}},       // a full screen
-      {37, 11, 37, 11, {0, 0, 37, 11}, {0, 0, 37, 11}},               // odd width, no skips
-      {40, 10, 17, 9, {5, 1, 22, 10}, {0, 0, 40, 10}},                // odd source inside
-      {40, 10, 40, 10, {0, 0, 40, 10}, {13, 0, 14, 10}},              // a one-pixel-wide clip
-      {40, 10, 40, 10, {0, 0, 40, 10}, {0, 4, 40, 5}},                // a one-pixel-high clip
-      {9, 9, 20, 20, {-7, -3, 13, 17}, {0, 0, 9, 9}},                 // source hanging over every edge
-      {1, 1, 1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}},                       // one pixel
+      {800, 600, 800, 600, {0, 0, 800, 600}, {0, 0, 800, 600}},  // a full screen
+      {37, 11, 37, 11, {0, 0, 37, 11}, {0, 0, 37, 11}},          // odd width, no skips
+      {40, 10, 17, 9, {5, 1, 22, 10}, {0, 0, 40, 10}},           // odd source inside
+      {40, 10, 40, 10, {0, 0, 40, 10}, {13, 0, 14, 10}},         // a one-pixel-wide clip
+      {40, 10, 40, 10, {0, 0, 40, 10}, {0, 4, 40, 5}},           // a one-pixel-high clip
+      {9, 9, 20, 20, {-7, -3, 13, 17}, {0, 0, 9, 9}},            // source hanging over every edge
+      {1, 1, 1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}},                  // one pixel
   };
   std::uniform_int_distribution<int> size(1, 70), off(-20, 40);
   for (int i = 0; i < 40; ++i) {
@@ -256,9 +257,9 @@ TEST(Kernels, VectorisedMatchesScalarReferenceBitForBit) {
         for (const KernelTable* t : tables) {
           Pixels got = dst;
           (*t)[kernel](b, got.bytes.data(), src.bytes.data(), rule.bytes.data(), args);
-          ASSERT_EQ(got.bytes, want.bytes) << t->name << " " << KernelName(kernel) << " m=" << args.m << " k0="
-                                           << args.k[0] << " on " << g.dw << "x" << g.dh << " from " << g.sw << "x"
-                                           << g.sh << " at " << g.s.left << "," << g.s.top;
+          ASSERT_EQ(got.bytes, want.bytes)
+              << t->name << " " << KernelName(kernel) << " m=" << args.m << " k0=" << args.k[0] << " on " << g.dw << "x"
+              << g.dh << " from " << g.sw << "x" << g.sh << " at " << g.s.left << "," << g.s.top;
         }
       }
     }
@@ -268,6 +269,26 @@ TEST(Kernels, VectorisedMatchesScalarReferenceBitForBit) {
 
 // Every pair of alphas (and so every divisor of the division) once, with
 // random colours, on the vectorised compositing against its reference.
+// Blending over a base in one pass gives the bytes of restoring the base and
+// blending over it, inside the clip; outside it the destination stays.
+TEST(Kernels, BlendOverBaseIsARestoreAndABlend) {
+  std::mt19937 rng(31);
+  Pixels src(37, 23), base(37, 23), dst(50, 30);
+  Randomise(src, rng);
+  Randomise(base, rng);
+  Randomise(dst, rng);
+  const Rect placement{5, 4, 42, 27}, clip{0, 6, 40, 30};
+  for (int m : {0, 77, 128, 255, 256}) {
+    Pixels want = dst, got = dst;
+    CBlit b;
+    b.Copy(want.bytes.data(), base.bytes.data(), want.Bounds(), placement, clip);
+    b.Blend(want.bytes.data(), src.bytes.data(), want.Bounds(), placement, clip, m);
+    EXPECT_TRUE(
+        b.BlendOverBase(got.bytes.data(), src.bytes.data(), base.bytes.data(), got.Bounds(), placement, clip, m));
+    EXPECT_EQ(got.bytes, want.bytes) << m;
+  }
+}
+
 TEST(Kernels, OverMatchesReferenceForEveryAlphaPair) {
   std::mt19937 rng(99);
   Pixels src(256, 256), dst(256, 256);
