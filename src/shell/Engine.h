@@ -59,7 +59,8 @@ class CEngine {
   // PumpMessages calls it before leaving with EngineExit{0}; a fatal error does not.
   void Shutdown();
   void SetCRT(int mode);  // display mode: 0 window, 1 full screen, stored in $sys_crt
-  bool ApplyDisplayMode(bool fullScreen);  // switches the window; a warning box on failure
+  bool SetDisplayMode(bool fullScreen);  // true when switched; the warning box on failure
+  int ChangeDisplayMode(bool fullScreen);  // the platform's switch: 0 done, -1 failed
   void ResetGame();
   void RunLine(const std::string& line);
   void QueueLine(const std::string& line);

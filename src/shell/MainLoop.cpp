@@ -13,7 +13,7 @@ constexpr uint32_t kFrameMs = 17;
 void CEngine::Run() {
   if (platform.Files().IsFile("./dat_c/system.dat") && ReadSystemData("./dat_c/system.dat")) {
     // The saved display mode, without remembering the desktop's again.
-    if (GetSysInt("$sys_crt") == 1) ApplyDisplayMode(true);
+    if (GetSysInt("$sys_crt") == 1) SetDisplayMode(true);
   } else {
     RunFirstStart();
   }

@@ -55,7 +55,7 @@ void CEngine::HandleEvent(const Event& e) {
 void CEngine::SetCRT(int mode) {
   if (mode == GetSysInt("$sys_crt")) return;
   SetSysVar("$sys_crt", std::to_string(mode));
-  ApplyDisplayMode(mode == 1);
+  SetDisplayMode(mode == 1);
 }
 
 void CEngine::QuitGame() {
@@ -67,9 +67,15 @@ void CEngine::QuitGame() {
 
 void CEngine::ToggleDisplayMode() { SetCRT(GetSysInt("$sys_crt") == 1 ? 0 : 1); }
 
-bool CEngine::ApplyDisplayMode(bool fullScreen) {
+// Full screen is the desktop's own mode with the picture letterboxed, so no
+// display mode is ever changed: the switch is the platform's full-screen
+// window, and closing the window leaves the desktop as it was.
+int CEngine::ChangeDisplayMode(bool fullScreen) { return platform.SetFullscreen(fullScreen) ? 0 : -1; }
+
+bool CEngine::SetDisplayMode(bool fullScreen) {
   if (platform.IsFullscreen() == fullScreen) return false;
-  if (platform.SetFullscreen(fullScreen)) return true;
+  if (ChangeDisplayMode(fullScreen) == 0) return true;
+  // $sys_crt keeps the new value, so the next toggle tries the other way.
   platform.MessageBox("", Utf8ToSjis(texts::kDisplayModeFailed), MessageBoxKind::Warning);
   return false;
 }

@@ -49,8 +49,7 @@ TEST(SaveAcrossRuns, AQuickSaveFromOneRunLoadsInTheNext) {
             "  $save_scene = opening;\r\n"
             "  Wait(100000);\r\n"
             "}\r\n");
-  WriteText(dir / "first.txt",
-            "at 800 screenshot " + (dir / "first.png") + "\nat 900 key S\nat 1000 quit\n");
+  WriteText(dir / "first.txt", "at 800 screenshot " + (dir / "first.png") + "\nat 900 key S\nat 1000 quit\n");
   auto first = RunProgram({SceBinary(), "--headless", "--game", game, "--input", dir / "first.txt", "--until", "5000",
                            "--dump-vars", dir / "first.vars"});
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
@@ -65,8 +64,8 @@ TEST(SaveAcrossRuns, AQuickSaveFromOneRunLoadsInTheNext) {
             "}\r\n");
   std::filesystem::remove(game + "/dat/game.dat");
   WriteText(dir / "second.txt", "at 2500 screenshot " + (dir / "second.png") + "\nat 2600 quit\n");
-  auto second = RunProgram({SceBinary(), "--headless", "--game", game, "--input", dir / "second.txt", "--until",
-                            "5000", "--dump-vars", dir / "second.vars", "--log", dir / "second.log"});
+  auto second = RunProgram({SceBinary(), "--headless", "--game", game, "--input", dir / "second.txt", "--until", "5000",
+                            "--dump-vars", dir / "second.vars", "--log", dir / "second.log"});
   ASSERT_EQ(second.exitCode, 0) << second.stderrText;
 
   std::string a = ReadText(dir / "first.vars"), b = ReadText(dir / "second.vars");

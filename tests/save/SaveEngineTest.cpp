@@ -145,6 +145,23 @@ TEST_F(SaveEngineTest, SceneStartSnapshotTravelsInTheSaveAndRewinds) {
   EXPECT_EQ(engine_->script.cursorOffset, kLine);
 }
 
+TEST_F(SaveEngineTest, AJoinedChainComesBackForTheNextMessage) {
+  Start();
+  Scene();
+  engine_->SetScopeVar(0, "$save_strings00", "first line of the chain");
+  ASSERT_TRUE(engine_->WriteSaveFile(SlotPath(8), nullptr));
+  engine_->RemoveGlobal("$save_strings00");
+  ASSERT_TRUE(engine_->WriteSaveFile(SlotPath(9), nullptr));
+  engine_->msg.joinFlag = 1;
+  engine_->msg.joinText = "a chain of the game left";
+  ASSERT_TRUE(engine_->LoadGame(SlotPath(8)));
+  EXPECT_EQ(engine_->msg.joinFlag, 2);
+  EXPECT_EQ(engine_->msg.joinText, "first line of the chain");
+  ASSERT_TRUE(engine_->LoadGame(SlotPath(9)));
+  EXPECT_EQ(engine_->msg.joinFlag, 0);
+  EXPECT_EQ(engine_->msg.joinText, "");
+}
+
 TEST_F(SaveEngineTest, QuickSaveAndQuickLoad) {
   Start();
   Scene();
