@@ -203,6 +203,8 @@ class CEngine {
   void SoundCreate();   // the device and the game's sound tables, after the window exists
   void SoundFrame();    // per-frame work: drops ended sounds, drives fades
   void SoundStopAll();
+  // The player's mute (M) and master volume (- and +) keys; true when key was one of them.
+  bool PlayerVolumeKey(int key);
   // Gives a fade timer from the sound manager the next task id, starts it and adds it to the task list.
   void StartSoundFade(std::shared_ptr<CTimer> timer);
   void PlayBgm(const char* path, int fadeMs);

@@ -6,6 +6,7 @@
 namespace sce {
 
 void CEngine::OnKeyDown(int key) {
+  if (PlayerVolumeKey(key)) return;
   if (PageJustBuilt()) return;
   InputKey(key);
   bool callSystem = GetScopeVar(0, "$call_system") == "1";

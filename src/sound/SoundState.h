@@ -15,6 +15,9 @@ struct SoundState {
   std::vector<std::string> voiceKeys;
   std::vector<std::string> systemVoiceCharacters;  // six, one per weekday Sunday..Friday
   std::vector<std::string> systemVoicePurposes;    // the two game-specific purpose keys
+  // The player's master volume in tenths (M mutes, - and + step it); not game state, never saved.
+  int masterTenths = 10;
+  bool muted = false;
 };
 
 }  // namespace sce

@@ -61,10 +61,16 @@ struct Track {
   }
 };
 
-Track RunAndListen(const TempDir& dir, int untilMs, const std::string& game = "game") {
+Track RunAndListen(const TempDir& dir, int untilMs, const std::string& game = "game",
+                   const std::string& input = "") {
   std::string wav = dir / (game + ".wav");
-  auto r = RunProgram({SceBinary(), "--headless", "--game", dir / game, "--until", std::to_string(untilMs),
-                       "--audio-out", wav, "--dump-vars", dir / (game + ".vars")});
+  std::vector<std::string> args{SceBinary(), "--headless", "--game", dir / game, "--until", std::to_string(untilMs),
+                                "--audio-out", wav, "--dump-vars", dir / (game + ".vars")};
+  if (!input.empty()) {
+    WriteText(dir / "input.txt", input);
+    args.insert(args.end(), {"--input", dir / "input.txt"});
+  }
+  auto r = RunProgram(args);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   std::string bytes = ReadText(wav);
   Track t;
@@ -109,6 +115,24 @@ TEST(SoundEndToEnd, PlayBgmFadesInFromSilenceOverTwoSeconds) {
   EXPECT_NEAR(t.Level(t.left, start + 2050), 1.0, 0.03);
   EXPECT_NEAR(t.Level(t.left, start + 2700), 1.0, 0.03);
   EXPECT_LT(t.Level(t.right, 1000), 0.02);
+}
+
+// The player's M and -/+ keys change what is heard, not the game's settings.
+TEST(SoundEndToEnd, MuteAndMasterVolumeKeysActOnTheMixOnly) {
+  TempDir dir("snd_master");
+  MakeGame(dir, "PlayBgm(./ogg/bgm/a.ogg, 0);\n");
+  WriteBytes(dir / "game/ogg/bgm/a.ogg", Tone(0, 5.0));
+  Track t = RunAndListen(dir, 3000, "game",
+                         "at 500 key M\nat 1000 key M\n"
+                         "at 1500 key 189\nat 1510 key 189\nat 1520 key 109\nat 1530 key 189\nat 1540 key 189\n"
+                         "at 2000 key 187\nat 2010 key 107\n");
+  EXPECT_NEAR(t.Level(t.left, 300), 1.0, 0.03);
+  EXPECT_LT(t.Level(t.left, 700), 0.001);  // muted
+  EXPECT_NEAR(t.Level(t.left, 1200), 1.0, 0.03);
+  EXPECT_NEAR(t.Level(t.left, 1800), 0.5, 0.03);  // five steps down
+  EXPECT_NEAR(t.Level(t.left, 2500), 0.7, 0.03);  // two steps up
+  std::string vars = ReadText(dir / "game.vars");
+  EXPECT_NE(vars.find("\n$sys_bgmvol=10000\n"), std::string::npos) << "the game's own volume must stay";
 }
 
 TEST(SoundEndToEnd, StopBgmFadesTheOldMusicWhileTheNextPlays) {

@@ -269,8 +269,9 @@ void Mixer::RenderAudio(int16_t* stereo, size_t frames) {
       else
         stereoSource ? b->MixInto<16, 2>(out, n) : b->MixInto<16, 1>(out, n);
     }
+    const float scale = 32767.0f * MasterGain();
     for (size_t k = 0; k < 2 * n; ++k) {
-      float v = out[k] * 32767.0f;
+      float v = out[k] * scale;
       stereo[k] = int16_t(std::lrintf(std::clamp(v, -32768.0f, 32767.0f)));
     }
     stereo += 2 * n;

@@ -7,6 +7,7 @@
 // Threads: the sink renders on its own thread while the engine and playback
 // workers change buffers; one lock per mixer guards every buffer's state and
 // is held only for short copies, never while decoding.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -97,8 +98,14 @@ class Mixer : public sce::AudioSource {
   void RenderAudio(int16_t* stereo, size_t frames) override;
   void Settle() override;
 
+  // The player's own master gain (mute, volume keys), applied to the whole
+  // mix after every buffer's volume: the game's volume settings never see it.
+  void SetMasterGain(float gain) { masterGain_.store(gain, std::memory_order_relaxed); }
+  float MasterGain() const { return masterGain_.load(std::memory_order_relaxed); }
+
  private:
   int rate_;
+  std::atomic<float> masterGain_{1.0f};
   std::shared_ptr<MixerBuffer::Core> core_;
   std::vector<float> mix_;
 };
