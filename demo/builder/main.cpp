@@ -15,6 +15,7 @@
 #include "GameOutput.h"
 #include "Heroines.h"
 #include "MenuPictures.h"
+#include "Movie.h"
 #include "Pictures.h"
 #include "Scripts.h"
 #include "Sounds.h"
@@ -128,6 +129,10 @@ int main(int argc, char** argv) {
   if (!sce::demo::BuildVoices(game, voices, spoken, error)) return Fail(error);
   if (!spoken) std::fprintf(stderr, "demo-build: espeak-ng is not installed; the voices are tones\n");
   for (auto& part : pictures) game.Merge(part.get());
+  {
+    sce::FreeTypeFontService fonts;
+    if (!sce::demo::BuildMovie(game, haveFonts ? &fonts : nullptr, error)) return Fail(error);
+  }
 
   // Characters, sound effects and voices ship as packs standing in for their folders.
   game.DeclarePack("gfb/chara");

@@ -25,7 +25,10 @@ Start(){
   call(Sunday);
   call(Route);
   call(Dawn);
-  // Back to the title: the last picture fades to black.
+  // The closing movie (a click ends it), then back to the title.
+  ShowText(0, 1);
+  StopBgm(1000);
+  Movie(./mov/ending.mpg, 1);
   SetSysParam($clear_once, 1);
   ShowText(0, 1);
   StopBgm(2000);

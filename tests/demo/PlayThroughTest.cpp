@@ -2,7 +2,9 @@
 // with one input script: a new game, voiced text, a quick save, the
 // configuration (music off, text at once), the system menu, the backlog with
 // a voice played again, a quick load, the three kinds of choice, Mio's
-// ending and the return to the title.
+// ending, the closing movie and the return to the title. (The movie plays
+// its sound at the music's volume; the music is off by then, so the mix is
+// checked for the voices.)
 //
 // Screenshots at the key moments are compared with golden pictures in
 // tests/demo/golden: each screenshot reduced to 80 x 60 by averaging blocks
@@ -43,9 +45,9 @@ constexpr ShotAt kShots[] = {
     {18500, "09_loaded"},   {31900, "10_select"}, {35400, "11_heroines"}, {37500, "12_walk"},
     {39750, "13_room_bmp"}, {42000, "14_night"},  {45750, "15_festival"}, {48750, "16_fireworks"},
     {52500, "17_map"},      {55250, "18_route"},  {57500, "19_event"},    {62000, "20_scroll"},
-    {66500, "21_epilogue"}, {70000, "22_title"},
+    {66500, "21_epilogue"}, {70500, "22_movie"},  {76500, "23_title"},
 };
-constexpr int kUntil = 71000;
+constexpr int kUntil = 77500;
 
 // The player: a click at (700, 420) goes on with the text (no button of any
 // choice or page lies there); it pauses while a voice is listened to and
@@ -82,7 +84,7 @@ std::string InputScript(const fs::path& dir) {
   press(35650, 555, 305);  // CharSelect: Mio
   press(52650, 409, 389);  // SetMap: Mio at the library
   for (const ShotAt& s : kShots) at(s.ms, "screenshot " + (dir / (std::string(s.name) + ".png")).string());
-  for (int ms : {10600, 11200, 53500, 70500}) at(ms, "dumpvars " + (dir / ("vars_" + std::to_string(ms))).string());
+  for (int ms : {10600, 11200, 53500, 77000}) at(ms, "dumpvars " + (dir / ("vars_" + std::to_string(ms))).string());
   return in;
 }
 
@@ -169,7 +171,7 @@ TEST_F(PlayThrough, FromTheTitleToAnEndingTwiceAlike) {
   EXPECT_EQ(Value(set, "$sys_bgm"), "0");
   EXPECT_EQ(Value(set, "$Print_wait"), "0");
   EXPECT_EQ(Value(menu, "$sys_savepage"), "11");
-  const std::string chosen = ReadText(run / "vars_53500"), end = ReadText(run / "vars_70500");
+  const std::string chosen = ReadText(run / "vars_53500"), end = ReadText(run / "vars_77000");
   EXPECT_EQ(Value(chosen, "$club"), "2");
   EXPECT_EQ(Value(chosen, "$walk"), "3");
   EXPECT_EQ(Value(chosen, "$place"), "3");
