@@ -11,6 +11,8 @@ namespace sce {
 // otherwise expand forever; the bound stops it with the text as far as it got.
 // No text grows beyond the length bound either, so values built from
 // self-referencing assignments stay bounded from one statement to the next.
+// The work is bounded too: each replacement scans and builds the text once,
+// and the first refusal ends the substitution of that text.
 constexpr int kMaxSubstitutions = 128;
 constexpr size_t kMaxSubstitutedLength = 8192;
 

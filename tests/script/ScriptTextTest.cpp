@@ -52,7 +52,7 @@ TEST(ScriptText, NumbersAndNames) {
   EXPECT_EQ(LeadingInt("99999999999"), INT32_MAX);
   EXPECT_EQ(LeadingInt("-99999999999"), INT32_MIN);
   EXPECT_TRUE(EqualsNoCase("PRINT", "print"));
-  EXPECT_FALSE(EqualsNoCase("\x83\x61", "\x83\x41"));  // trail bytes are not letters
+  EXPECT_FALSE(EqualsNoCase("\x83\x61", "\x83\x41"));   // trail bytes are not letters
   EXPECT_TRUE(EqualsNoCase("\x82\x60x", "\x82\x81X"));  // full-width A and a
 }
 
@@ -91,6 +91,52 @@ TEST(Substitution, SelfReferenceStopsAtTheBound) {
   EXPECT_TRUE(SubstituteVars(list, s, &bound));
   EXPECT_TRUE(bound);
   EXPECT_LE(s.size(), kMaxSubstitutedLength);
+}
+
+// A value holding hundreds of copies of its own name, substituted into a text
+// that names it twice (the statement "$s = $s$s;"): each call must stop at
+// the bound after a bounded amount of work. Before, one call took seconds and a
+// script loop of such statements never ended; this many calls would not
+// finish within the test's time.
+TEST(Substitution, ValueNamingItselfManyTimesStopsAtOnce) {
+  CVarList list;
+  std::string copies;
+  for (int i = 0; i < 400; ++i) copies += "$s";
+  list.Add("$s", copies.c_str());
+  for (int round = 0; round < 2000; ++round) {
+    std::string s = "$s$s";
+    bool bound = false;
+    SubstituteVars(list, s, &bound);
+    ASSERT_TRUE(bound);
+    ASSERT_LE(s.size(), kMaxSubstitutedLength);
+  }
+}
+
+// Within the bounds nothing changes: many different names, a value that
+// expands into further names, and a text close to the length bound.
+TEST(Substitution, ResultsWithinTheBoundsAreUnchanged) {
+  CVarList list;
+  std::string expected, text;
+  for (int i = 0; i < 100; ++i) {
+    std::string name = "$v" + std::to_string(i);
+    list.Add(name, std::to_string(i * 3).c_str());
+    text += name + "+";
+    expected += std::to_string(i * 3) + "+";
+  }
+  bool bound = false;
+  EXPECT_TRUE(SubstituteVars(list, text, &bound));
+  EXPECT_FALSE(bound);
+  EXPECT_EQ(text, expected);
+
+  CVarList chain;
+  chain.Add("$a", "$b$b");
+  chain.Add("$b", "$c,$c");
+  chain.Add("$c", std::string(1000, 'x').c_str());
+  std::string s = "$a";
+  EXPECT_TRUE(SubstituteVars(chain, s, &bound));
+  EXPECT_FALSE(bound);
+  std::string c(1000, 'x');
+  EXPECT_EQ(s, c + "," + c + c + "," + c);
 }
 
 }  // namespace
