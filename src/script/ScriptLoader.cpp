@@ -326,11 +326,26 @@ std::vector<std::string> ScriptFiles(FileSystem& fs, const std::string& folder) 
 
 void CEngine::RunFirstStart() { RunFirstStart("./system.sce"); }
 
+// Statements before a file's first function run at level 0, where a closing
+// brace would end the program: a stray one there would end every start before
+// the data files are written. It gets the brace message and is passed over.
+bool CEngine::StrayBraceAtTopLevel() {
+  if (!(script.flags & stmt::kEndClose) || script.depth != 0) return false;
+  const std::string& t = script.text;
+  size_t at = size_t(std::clamp<int64_t>(script.statementStart, 0, int64_t(t.size())));
+  int line = 1 + int(std::count(t.begin(), t.begin() + long(at), '\n'));
+  platform.Diag().Note("stray '}' before the first function: " + SjisToUtf8(script.scriptName) + " line " +
+                       std::to_string(line) + ", passed over");
+  platform.MessageBox(script.scriptName, Utf8ToSjis(st::kBraceMismatch), MessageBoxKind::Error);
+  return true;
+}
+
 void CEngine::RunFirstStart(const std::string& systemScript) {
   LoadScript(systemScript);
   ResetNesting();
   // The system script runs straight through, without waiting for tasks.
-  while (ReadStatement()) RunCurrentStatement();
+  while (ReadStatement())
+    if (!StrayBraceAtTopLevel()) RunCurrentStatement();
   FreeScriptText();
 
   const char* folder = GetSysString("$sys_scriptfolder");
@@ -366,6 +381,7 @@ void CEngine::LoadInitialGlobals(const std::string& path) {
       LoadScript(script_path);
       ResetNesting();
       while (ReadStatement()) {
+        if (StrayBraceAtTopLevel()) continue;
         ParseStatement(script.statement);
         if (script.depth == 0) {
           if (platform.Diag().Tracing())

@@ -19,11 +19,15 @@ void CEngine::Create() {
 void CEngine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  // The play time of this run joins the total before the system data is written.
-  uint32_t now = platform.GetTickCount();
-  int start = GetSysInt("$sys_starttime");
-  int all = GetSysInt("$sys_alltime");
-  SetSysVar("$sys_alltime", std::to_string(int64_t(all) + int64_t(uint32_t(now - uint32_t(start)))));
+  // The play time of this run joins the total before the system data is
+  // written; only from a start set by this run (an end during the first-start
+  // work would otherwise add the raw tick count, or a start of an earlier run).
+  if (shell.playClockStarted) {
+    uint32_t now = platform.GetTickCount();
+    int start = GetSysInt("$sys_starttime");
+    int all = GetSysInt("$sys_alltime");
+    SetSysVar("$sys_alltime", std::to_string(int64_t(all) + int64_t(uint32_t(now - uint32_t(start)))));
+  }
   if (!options.dumpVarsPath.empty()) DumpVars(options.dumpVarsPath);
   WriteSystemData("./dat_c/system.dat");
   WriteReadFlags();

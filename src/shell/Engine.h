@@ -137,6 +137,7 @@ class CEngine {
   void IndexLabels(const std::string& path);
   void IndexFunctions(const std::string& path);
   void RunFirstStart(const std::string& systemScript);
+  bool StrayBraceAtTopLevel();  // a '}' read at level 0 outside play: told and passed over
   void RunCurrentStatement();  // parse the statement read, trace it, execute it, free its tokens
   void ExecuteCounted();       // ExecuteStatement, counted in script.executing
 

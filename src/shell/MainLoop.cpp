@@ -22,6 +22,7 @@ void CEngine::Run() {
   if (options.fullscreen) SetSysVar("$sys_crt", "1");
   LoadInitialGlobals("./dat/game.dat");
   SetSysVar("$sys_starttime", std::to_string(shell.startTick));
+  shell.playClockStarted = true;
   pages.SetTitleArgument(0);
   for (;;) {
     StartGame();

@@ -13,6 +13,7 @@ struct ShellState {
   bool gameEnded = false;             // the game loop returns to the title after this iteration
   uint32_t startTick = 0;             // the tick count when the engine was made
   CallProbe* probe = nullptr;         // a test watching the page, message and save operations
+  bool playClockStarted = false;      // $sys_starttime holds this run's start (set after the first-start work)
 };
 
 }  // namespace sce

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for tests that run the real binaries on small fixture games.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,39 @@ inline RunResult RunProgram(const std::vector<std::string>& args) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.stderrText = ReadText(errPath);
+  std::filesystem::remove(errPath);
+  return r;
+}
+
+// Runs a program like RunProgram, but kills it when it has not ended after
+// limitSeconds of real time (exit code -1 then): for runs that used to hang.
+inline RunResult RunProgramWithin(const std::vector<std::string>& args, int limitSeconds) {
+  RunResult r;
+  std::string errPath = std::filesystem::temp_directory_path() / ("sce_stderr_" + std::to_string(::getpid()) + "_" +
+                                                                   std::to_string(std::rand()));
+  pid_t pid = fork();
+  if (pid == 0) {
+    FILE* err = fopen(errPath.c_str(), "wb");
+    if (err) dup2(fileno(err), 2);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+    if (waited >= limitSeconds * 20) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      r.stderrText = ReadText(errPath);
+      std::filesystem::remove(errPath);
+      return r;
+    }
+    usleep(50000);
+  }
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.stderrText = ReadText(errPath);
   std::filesystem::remove(errPath);
