@@ -1,8 +1,16 @@
 #pragma once
 // Rectangles in top-down screen coordinates, right and bottom exclusive.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace sce {
+
+// Coordinates are ints; sums that would leave the int range stop at its ends.
+constexpr int SaturatedSum(int a, int b) {
+  int64_t s = int64_t(a) + int64_t(b);
+  return int(std::clamp<int64_t>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -11,7 +19,9 @@ struct Rect {
   constexpr int Height() const { return bottom - top; }
   constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
   constexpr bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-  constexpr Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  constexpr Rect Offset(int dx, int dy) const {
+    return {SaturatedSum(left, dx), SaturatedSum(top, dy), SaturatedSum(right, dx), SaturatedSum(bottom, dy)};
+  }
   constexpr bool operator==(const Rect&) const = default;
 
   // Intersection; an empty result is normalised to (0,0,0,0) as the platform's helper does.

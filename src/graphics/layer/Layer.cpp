@@ -60,7 +60,7 @@ bool CLayer::SetImage(std::unique_ptr<CBmp> image, int x, int y, int width, int 
   }
   image_ = std::move(image);
   source_ = image_->Bounds();
-  placement_ = source_.Offset(x, y);
+  placement_ = source_.Offset(ClampedCoordinate(x), ClampedCoordinate(y));
   return !placement_.IsEmpty();
 }
 

@@ -48,7 +48,14 @@ class CLayer {
   void SetSource(int left, int top, int right, int bottom) { source_ = {left, top, right, bottom}; }
   void SetSource(const Rect& r) { source_ = r; }
   // Keeps the size; marks nothing (callers do).
-  void MoveTo(int x, int y) { placement_ = placement_.Offset(x - placement_.left, y - placement_.top); }
+  void MoveTo(int x, int y) {
+    placement_ = Rect{0, 0, placement_.Width(), placement_.Height()}.Offset(ClampedCoordinate(x), ClampedCoordinate(y));
+  }
+  // Scripts may place a layer anywhere; beyond this distance from the screen a
+  // layer is as invisible as further out, and placements stay far enough
+  // inside the int range that the kernels' differences cannot overflow.
+  static constexpr int kMaxCoordinate = 1 << 24;
+  static constexpr int ClampedCoordinate(int v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
   void SetSourceOrigin(int x, int y) { source_ = source_.Offset(x - source_.left, y - source_.top); }
   // Marks the placement dirty when the flag changes. True when it changed.
   bool SetVisible(int flag);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "graphics/layer/Layer.h"
 
 namespace sce {
@@ -35,6 +37,37 @@ TEST(LayerTest, SetImagePlacesAndCrops) {
   }
   CLayer empty;
   EXPECT_FALSE(empty.SetImage(nullptr, 0, 0));
+}
+
+// Scripts give any int as a position (AddLayer(1, img, 2147483647, ...), a
+// move to huge coordinates): placements stop at a far distance instead of
+// overflowing, keep their size, and stay off the screen on the side asked for.
+TEST(LayerTest, PositionsAtTheEndsOfTheIntRangeStayFarOffTheScreen) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  constexpr int kFar = CLayer::kMaxCoordinate;
+  struct Case {
+    int x, y;
+    Rect placement;
+  } cases[] = {
+      {kMax, 0, {kFar, 0, kFar + 4, 3}},
+      {0, kMax, {0, kFar, 4, kFar + 3}},
+      {kMin, kMin, {-kFar, -kFar, -kFar + 4, -kFar + 3}},
+      {kMax - 2, kMin + 1, {kFar, -kFar, kFar + 4, -kFar + 3}},
+      {-7, 900, {-7, 900, -3, 903}},  // near positions are as given
+  };
+  for (const auto& c : cases) {
+    CLayer l;
+    ASSERT_TRUE(l.SetImage(Picture(4, 3), c.x, c.y));
+    EXPECT_EQ(l.Placement(), c.placement) << c.x << "," << c.y;
+    l.MoveTo(10, 20);
+    EXPECT_EQ(l.Placement(), (Rect{10, 20, 14, 23}));
+    l.MoveTo(c.x, c.y);
+    EXPECT_EQ(l.Placement(), c.placement) << c.x << "," << c.y;
+    EXPECT_TRUE(l.Placement().Intersect(kScreenRect).IsEmpty() || c.x == -7);
+  }
+  // Offsets themselves saturate at the ends of the range.
+  EXPECT_EQ((Rect{0, -5, 10, 5}.Offset(kMax, kMin)), (Rect{kMax, kMin, kMax, kMin + 5}));
+  EXPECT_EQ((Rect{-10, 0, -1, 1}.Offset(kMin, kMax)), (Rect{kMin, kMax, kMin, kMax}));
 }
 
 TEST(LayerTest, VisibilityMarksDirtyOnlyOnChange) {

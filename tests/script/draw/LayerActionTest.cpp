@@ -78,6 +78,26 @@ TEST_F(LayerActions, MoveGoesToTheTargetAndOnlyTheBackgroundsMoveIsSkippable) {
   EXPECT_EQ(Screen().FindLayer(3)->Placement().left, 0);
 }
 
+// Positions at the ends of the int range, placed and moved over time and drawn
+// every frame (the sanitizer build checks that nothing overflows on the way).
+TEST_F(LayerActions, HugeCoordinatesArePlacedAndMovedFarOffTheScreen) {
+  Start();
+  Run("AddLayer(1, ./gfb/ch/ws_b.gfb, 2147483647, -2147483648, 0, 0, 0, DRAW_MASK)");
+  ASSERT_NE(Screen().FindLayer(1), nullptr);
+  EXPECT_EQ(Screen().FindLayer(1)->Placement().left, CLayer::kMaxCoordinate);
+  Run("LayerAction(1, ACT_MOVE, -2147483648, 2147483647, 300, 0)");
+  RunFor(100);
+  Run("Draw(2, ./gfb/ch/wm_a.gfb, 0, 0, 0, 0, 0, DRAW_MASK, DRAW_NORMAL, 0)");
+  Run("LayerAction(2, ACT_MOVE, 2147483647, 2147483647, 200, 1)");
+  RunUntilFree();
+  EXPECT_EQ(Screen().FindLayer(1)->Placement().left, -CLayer::kMaxCoordinate);
+  EXPECT_EQ(Screen().FindLayer(1)->Placement().top, CLayer::kMaxCoordinate);
+  EXPECT_EQ(Screen().FindLayer(2)->Placement().top, CLayer::kMaxCoordinate);
+  for (const char* a : {"ACT_MOVEIN", "ACT_MOVEOUT", "ACT_MOVEROT", "ACT_ZOOM"})
+    Run(std::string("LayerAction(2, ") + a + ", 2147483647, -2147483648, 100, 0)");
+  RunFor(300);
+}
+
 TEST_F(LayerActions, BackgroundMoveEndsAtAClick) {
   Start("at 100 click 5 5\n");
   Run("LayerAction(0, ACT_MOVE, 0, 100, 1000, 1)");
