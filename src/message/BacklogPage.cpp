@@ -65,7 +65,7 @@ void CEngine::BuildBacklogPage() {
   std::unique_ptr<CLayer> background = screen.BackBuffer().Clone();
   background->SetVisible(1);
   CLayer base;
-  if (base.LoadImage(platform.Files(), "./gfb/system/bak_base.gfb", 0, 0)) {
+  if (base.LoadImage(platform, "./gfb/system/bak_base.gfb", 0, 0)) {
     CLayerCombineARGB over(platform);
     over.SetLayers(background.get(), &base);
     over.Draw(background->Placement());

@@ -31,7 +31,7 @@ std::shared_ptr<CTimer> PlaceAnimation(CEngine& e, int id, const std::string& pr
                                        const std::vector<int>& frameMs) {
   CScreen& screen = *e.gfx.screen;
   auto layer = std::make_unique<CLayer>();
-  if (!layer->LoadImage(e.platform.Files(), prefix + "01.gfb", x, y)) {
+  if (!layer->LoadImage(e.platform, prefix + "01.gfb", x, y)) {
     e.ShowError(Utf8ToSjis("レイヤーのロードに失敗"), prefix + "01.gfb");
     return nullptr;
   }

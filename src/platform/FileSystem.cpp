@@ -205,10 +205,21 @@ std::optional<int64_t> FileSystem::FileSize(std::string_view path) {
   return st.size;
 }
 
-std::optional<std::vector<uint8_t>> FileSystem::ReadAll(std::string_view path) {
+std::optional<std::vector<uint8_t>> FileSystem::ReadAll(std::string_view path, size_t maxBytes, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   FileReader r;
   if (!r.Open(*this, path)) return std::nullopt;
-  std::vector<uint8_t> data(static_cast<size_t>(r.Size()));
+  if (r.Size() < 0 || uint64_t(r.Size()) > maxBytes) {
+    if (tooLarge) *tooLarge = true;
+    return std::nullopt;
+  }
+  // Within the bound memory may still run short; that is a failed read, not the end of the process.
+  std::vector<uint8_t> data;
+  try {
+    data.resize(static_cast<size_t>(r.Size()));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
   if (r.Read(data.data(), data.size()) != data.size()) return std::nullopt;
   return data;
 }
@@ -227,6 +238,28 @@ bool FileSystem::WriteAll(std::string_view path, const void* data, size_t size) 
   std::lock_guard lock(mutex_);
   Forget(target);
   return ok;
+}
+
+int FileSystem::RemoveLeftoverTemporaries(std::string_view dir) {
+  auto hostDir = Resolve(dir);
+  if (!hostDir) return 0;
+  int removed = 0;
+  for (const std::string& name : host_->ListDirectory(*hostDir)) {
+    size_t at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0 || at + 4 >= name.size() || name.size() - (at + 4) > 9) continue;
+    if (!std::all_of(name.begin() + long(at) + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    int pid = std::stoi(name.substr(at + 4));
+    // A live process may still be writing it.
+    if (pid <= 0 || pid == host_->ProcessId() || host_->ProcessMayExist(pid)) continue;
+    std::string path = *hostDir + "/" + name;
+    HostStat st;
+    if (host_->Stat(path, st) && st.isFile && host_->Unlink(path)) ++removed;
+  }
+  if (removed > 0) {
+    std::lock_guard lock(mutex_);
+    listings_.erase(*hostDir);
+  }
+  return removed;
 }
 
 bool FileSystem::Remove(std::string_view path) {

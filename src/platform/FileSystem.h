@@ -38,7 +38,12 @@ class FileSystem {
   bool IsDirectory(std::string_view path);
   std::optional<int64_t> FileSize(std::string_view path);
 
-  std::optional<std::vector<uint8_t>> ReadAll(std::string_view path);
+  // The whole file, or nothing when it is missing, unreadable or larger than
+  // maxBytes: each reader gives the bound that fits its format, so that a
+  // huge file is refused (tooLarge set) before anything is allocated.
+  static constexpr size_t kMaxWholeFile = size_t(1) << 30;
+  std::optional<std::vector<uint8_t>> ReadAll(std::string_view path, size_t maxBytes = kMaxWholeFile,
+                                              bool* tooLarge = nullptr);
   // Writes the whole file safely: a temporary file beside it
   // ("<file>.tmp<process id>"), flushed, then renamed over the old one, so a
   // failure or a crash never leaves a half-written file; on failure the old
@@ -49,6 +54,10 @@ class FileSystem {
     return WriteAll(path, data.data(), data.size());
   }
   bool Remove(std::string_view path);
+  // Removes the temporary files WriteAll leaves when its process is killed
+  // mid-write ("<name>.tmp<pid>") from dir, for processes that no longer
+  // exist. The count removed.
+  int RemoveLeftoverTemporaries(std::string_view dir);
   bool CreateDirectories(std::string_view path);
   // Names (not paths) of the entries of a directory, sorted; empty when missing.
   std::vector<std::string> List(std::string_view dir);

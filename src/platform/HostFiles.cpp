@@ -1,6 +1,7 @@
 #include "platform/HostFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,5 +66,7 @@ bool HostFiles::CanWriteIn(const std::string& dir) { return ::access(dir.empty()
 bool HostFiles::ChangeDirectory(const std::string& dir) { return ::chdir(dir.c_str()) == 0; }
 
 int HostFiles::ProcessId() { return static_cast<int>(::getpid()); }
+
+bool HostFiles::ProcessMayExist(int pid) { return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH; }
 
 }  // namespace sce

@@ -34,6 +34,9 @@ class HostFiles {
   virtual bool ChangeDirectory(const std::string& dir);
   // Part of the names of temporary files, so two processes never share one.
   virtual int ProcessId();
+  // False only when no process with that id exists (a process of another
+  // user counts as existing).
+  virtual bool ProcessMayExist(int pid);
 };
 
 }  // namespace sce

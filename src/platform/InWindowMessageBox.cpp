@@ -94,7 +94,7 @@ void InWindowMessageBox::Render(const State& s) {
     if (font_) {
       TextExtent e = font_->Extent(s.labels[i]);
       BoxText(frame_, *font_, s.labels[i], b.left + (kButtonWidth - e.width) / 2,
-               b.top + (kButtonHeight - e.height) / 2, kTextColour);
+              b.top + (kButtonHeight - e.height) / 2, kTextColour);
     }
     bx += kButtonWidth + kButtonGap;
   }
@@ -164,6 +164,7 @@ MessageBoxAnswer InWindowMessageBox::Show(const std::string& captionSjis, const 
           break;
         }
         case Event::Type::Close:
+          closeRequested_ = true;
           answer = negative;
           break;
         case Event::Type::Quit:

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -26,6 +27,9 @@ class InWindowMessageBox final : public MessageBoxPresenter {
   // True when the platform asked the process to end while the last box was open; the
   // box answered No (or OK) and the caller should then leave.
   bool QuitRequested() const { return quitRequested_; }
+  // A close request (Alt+F4, the close button) answered the box as its
+  // negative button; true once after that, so the caller can pass it on.
+  bool TakeCloseRequest() { return std::exchange(closeRequested_, false); }
 
   // Layout of the box last shown (for tests): the box and its buttons.
   struct Layout {
@@ -45,6 +49,7 @@ class InWindowMessageBox final : public MessageBoxPresenter {
   std::vector<uint8_t> frame_;
   Layout layout_;
   bool quitRequested_ = false;
+  bool closeRequested_ = false;
 };
 
 // What the shell installs with Platform::SetMessageBoxPresenter once the main

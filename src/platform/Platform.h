@@ -17,9 +17,9 @@ namespace sce {
 
 // Windows virtual-key codes the engine uses.
 namespace vk {
-constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMenu = 18, kEscape = 27,
-              kSpace = 32, kPrior = 33, kNext = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39,
-              kDown = 40, kDelete = 46, kF1 = 112, kF12 = 123, kLButton = 1, kRButton = 2;
+constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMenu = 18, kEscape = 27, kSpace = 32,
+              kPrior = 33, kNext = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40,
+              kDelete = 46, kF1 = 112, kF12 = 123, kLButton = 1, kRButton = 2;
 }  // namespace vk
 
 // A window message as the engine's window procedure sees it.
@@ -33,7 +33,7 @@ struct Event {
     RButtonUp,
     MouseWheel,   // wheel > 0 away from the user, < 0 towards
     Close,        // the window's close request
-    Quit,         // the process must end (after the window is gone, or headless end of run)
+    Quit,         // the process must end (after the window is gone, or headless end of run); key = exit code
     DumpVars,     // headless: write the variable dump to path
     TextInput,    // text (UTF-8) typed while text input is on
     TextEditing,  // text (UTF-8) the input method is composing, not yet typed
@@ -117,6 +117,7 @@ class Platform {
   // Modal box; texts are Shift-JIS. Logs one "box" line to --log.
   MessageBoxAnswer MessageBox(const std::string& captionSjis, const std::string& textSjis, MessageBoxKind kind);
   void SetMessageBoxPresenter(MessageBoxPresenter* presenter) { presenter_ = presenter; }
+  int ErrorBoxesShown() const { return errorBoxes_; }
 
   // ---- dialogs ----
   // Modal; texts are Shift-JIS. textSjis holds the initial text and, when the
@@ -155,6 +156,7 @@ class Platform {
 
  private:
   MessageBoxPresenter* presenter_ = nullptr;
+  int errorBoxes_ = 0;
   Diagnostics diag_;
   FileSystem files_;
   std::unique_ptr<FontService> fonts_;

@@ -94,12 +94,17 @@ bool GameConfig::Parse(std::string_view text, std::string_view sourceName) {
   }
 }
 
+namespace {
+constexpr size_t kMaxConfigBytes = size_t(16) << 20;  // a table of a few kilobytes in practice
+}  // namespace
+
 bool GameConfig::Load(FileSystem& fs, std::string_view path) {
-  auto bytes = fs.ReadAll(path);
+  bool tooLarge = false;
+  auto bytes = fs.ReadAll(path, kMaxConfigBytes, &tooLarge);
   if (!bytes) {
     root_.reset();
     source_ = std::string(path);
-    error_ = source_ + ": cannot be read";
+    error_ = source_ + (tooLarge ? ": larger than 16 MiB" : ": cannot be read");
     return false;
   }
   return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);

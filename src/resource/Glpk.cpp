@@ -51,9 +51,10 @@ int CLzss::ReadGlpk(std::span<const uint8_t> file, std::vector<uint8_t>& output)
   return result == kOk ? 0 : -1;
 }
 
-int CLzss::LoadGlpkFile(FileSystem& fs, std::string_view path, std::vector<uint8_t>& output) {
+int CLzss::LoadGlpkFile(FileSystem& fs, std::string_view path, std::vector<uint8_t>& output, size_t maxBytes,
+                        bool* tooLarge) {
   output.clear();
-  auto file = fs.ReadAll(path);
+  auto file = fs.ReadAll(path, maxBytes, tooLarge);
   if (!file) return -1;
   return ReadGlpk(*file, output);
 }

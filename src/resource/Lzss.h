@@ -77,7 +77,9 @@ class CLzss {
   // Reads a GLPK file into output (its decompressed content). 0 on success,
   // -1 on every failure: unreadable file, short file, wrong magic, a size of
   // 0, a stream that ends too early. glpkHeader() holds the header read.
-  int LoadGlpkFile(FileSystem& fs, std::string_view path, std::vector<uint8_t>& output);
+  // A file larger than maxBytes is not read (tooLarge set).
+  int LoadGlpkFile(FileSystem& fs, std::string_view path, std::vector<uint8_t>& output,
+                   size_t maxBytes = size_t(1) << 30, bool* tooLarge = nullptr);
   // The same over a file already in memory.
   int ReadGlpk(std::span<const uint8_t> file, std::vector<uint8_t>& output);
   // A complete GLPK file holding content; the payload is stored inverted when

@@ -58,8 +58,8 @@ bool CReadTable::Save(FileSystem& fs, std::string_view scriptPath) const {
   return fs.WriteAll(FlagPath(scriptPath), image);
 }
 
-bool CReadTable::Load(FileSystem& fs, std::string_view scriptPath) {
-  auto file = fs.ReadAll(FlagPath(scriptPath));
+bool CReadTable::Load(FileSystem& fs, std::string_view scriptPath, bool* tooLarge) {
+  auto file = fs.ReadAll(FlagPath(scriptPath), kMaxFileBytes, tooLarge);
   if (!file || !Parse(*file)) {
     Clear();
     return false;

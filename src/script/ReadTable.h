@@ -23,7 +23,9 @@ class CReadTable {
   // continuing at the next ';'.
   void Build(std::string_view text);
   bool Save(FileSystem& fs, std::string_view scriptPath) const;
-  bool Load(FileSystem& fs, std::string_view scriptPath);
+  // A flag file beyond kMaxFileBytes is not read (tooLarge set).
+  static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+  bool Load(FileSystem& fs, std::string_view scriptPath, bool* tooLarge = nullptr);
   // Walks from the entry found last. When the table is empty and a platform
   // is given, the player is told that there is no read-text information.
   bool Find(uint32_t offset, Platform* platform = nullptr);

@@ -31,6 +31,15 @@ bool ExtensionContains(std::string_view path, std::string_view pattern) {
 
 constexpr size_t kCachedScripts = 16;
 
+// Script texts are addressed by 31-bit offsets and read whole; real ones are
+// far smaller than this.
+constexpr size_t kMaxScriptBytes = size_t(32) << 20;
+// The variable blocks of the data files (the system table with the program
+// index, the initial globals).
+constexpr size_t kMaxDataFileBytes = size_t(64) << 20;
+
+std::string MiB(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
 // Size and modification time of a file, or false. The path as written is
 // tried first; only a path that needs the case-insensitive lookup pays for it.
 bool FileStamp(FileSystem& files, const std::string& path, int64_t& size, int64_t& modified) {
@@ -67,15 +76,17 @@ void CEngine::LoadScript(const std::string& path) {
   }
 
   std::vector<uint8_t> content;
-  bool ok;
+  bool ok, tooLarge = false;
   if (ExtensionContains(path, ".scb")) {
     CLzss lzss;
-    ok = lzss.LoadGlpkFile(platform.Files(), path, content) == 0;
+    ok = lzss.LoadGlpkFile(platform.Files(), path, content, kMaxScriptBytes, &tooLarge) == 0;
+    if (ok && content.size() > kMaxScriptBytes) ok = false, tooLarge = true;
   } else {
-    auto file = platform.Files().ReadAll(path);
+    auto file = platform.Files().ReadAll(path, kMaxScriptBytes, &tooLarge);
     ok = file.has_value();
     if (ok) content = std::move(*file);
   }
+  if (tooLarge) platform.Diag().Note("script " + SjisToUtf8(path) + " is larger than " + MiB(kMaxScriptBytes));
   if (!ok) {
     platform.MessageBox(path, Utf8ToSjis(st::kCannotOpenScript), MessageBoxKind::Error);
     throw EngineExit{-1};
@@ -93,9 +104,13 @@ void CEngine::LoadScript(const std::string& path) {
 
 void CEngine::EnterScript(const std::string& path) {
   script.cursorOffset = 0;
-  if (!script.scriptName.empty()) script.readTable.Save(platform.Files(), script.scriptName);
+  WriteReadFlags();
   script.scriptName = path;
-  script.readTable.Load(platform.Files(), path);
+  bool tooLarge = false;
+  script.readTable.Load(platform.Files(), path, &tooLarge);
+  if (tooLarge)
+    platform.Diag().Note("read flags " + SjisToUtf8(CReadTable::FlagPath(path)) + " is larger than " +
+                         MiB(CReadTable::kMaxFileBytes) + ": not read");
 }
 
 void CEngine::FreeScriptText() {
@@ -365,7 +380,8 @@ void CEngine::RunFirstStart(const std::string& systemScript) {
 }
 
 void CEngine::LoadInitialGlobals(const std::string& path) {
-  if (auto file = platform.Files().ReadAll(path)) {
+  bool tooLarge = false;
+  if (auto file = platform.Files().ReadAll(path, kMaxDataFileBytes, &tooLarge)) {
     CVarList read;
     size_t pos = 0;
     if (read.Read(*file, pos)) {
@@ -373,6 +389,9 @@ void CEngine::LoadInitialGlobals(const std::string& path) {
       return;
     }
     platform.Diag().Note("damaged initial globals " + path + ": built again from the scripts");
+  } else if (tooLarge) {
+    platform.Diag().Note("initial globals " + path + " is larger than " + MiB(kMaxDataFileBytes) +
+                         ": built again from the scripts");
   }
   // Each file's statements before its first block give the globals' first
   // values: the first block raises the level and nothing after it runs.
@@ -401,7 +420,9 @@ void CEngine::LoadInitialGlobals(const std::string& path) {
 }
 
 void CEngine::WriteReadFlags() {
-  if (!script.scriptName.empty()) script.readTable.Save(platform.Files(), script.scriptName);
+  if (script.scriptName.empty() || script.readTable.entries.empty()) return;
+  if (!script.readTable.Save(platform.Files(), script.scriptName))
+    TellSaveFailed(CReadTable::FlagPath(script.scriptName));
 }
 
 // The spine's names.

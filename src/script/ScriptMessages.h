@@ -15,5 +15,7 @@ inline constexpr const char* kSyntaxError = "計算構文がおかしい";
 inline constexpr const char* kBadResult = "If : 演算結果が不正です";
 inline constexpr const char* kScriptSyntaxCaption = "スクリプト構文が間違っています";
 inline constexpr const char* kEmptyVariable = "変数の中身が空";
+inline constexpr const char* kCannotSaveData =
+    "データを保存できませんでした。ディスクの空きと書き込みの許可を確かめてください。";
 
 }  // namespace sce::script_texts

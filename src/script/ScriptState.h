@@ -48,7 +48,7 @@ struct ScriptState {
   CReadTable readTable;
   CVarList systemVars;  // settings, flags and the program index
   std::array<CVarList, kLevels> scopes;
-  CommandTable commands;                   // filled by the engine's constructor
+  CommandTable commands;  // filled by the engine's constructor
 
   // Texts of recently loaded script files, reused while the file's size and
   // modification time are unchanged (calls and returns reload files often).
@@ -64,6 +64,7 @@ struct ScriptState {
   bool substitutionBoundNoted = false;
   bool longStatementNoted = false;
   bool longExpressionNoted = false;
+  bool saveFailureTold = false;  // the player was told that system data or read flags could not be written
 };
 
 }  // namespace sce

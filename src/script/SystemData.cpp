@@ -11,6 +11,8 @@ namespace sce {
 namespace {
 constexpr char kSystemTag[] = "ARGS    ";
 constexpr size_t kTagSize = 8;
+// The system table with the program index of every script; far below this.
+constexpr size_t kMaxSystemDataBytes = size_t(64) << 20;
 
 bool TagMatches(const std::vector<uint8_t>& file) {
   if (file.size() < kTagSize) return false;
@@ -24,7 +26,11 @@ bool TagMatches(const std::vector<uint8_t>& file) {
 }  // namespace
 
 bool CEngine::ReadSystemData(const std::string& path) {
-  auto file = platform.Files().ReadAll(path);
+  bool tooLarge = false;
+  auto file = platform.Files().ReadAll(path, kMaxSystemDataBytes, &tooLarge);
+  if (tooLarge)
+    platform.Diag().Note("system data " + path + " is larger than " + std::to_string(kMaxSystemDataBytes >> 20) +
+                         " MiB: not read");
   if (!file) return false;
   if (!TagMatches(*file)) {
     platform.Diag().Note("system data " + path + " has a wrong tag: not read");
@@ -48,7 +54,16 @@ void CEngine::WriteSystemData(const std::string& path) {
     platform.MessageBox(script_texts::kErrorCaption, Utf8ToSjis(script_texts::kEmptyVariable), MessageBoxKind::Error);
   size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0) platform.Files().CreateDirectories(path.substr(0, slash));
-  if (!platform.Files().WriteAll(path, image)) platform.Diag().Note("cannot write " + path);
+  if (!platform.Files().WriteAll(path, image)) TellSaveFailed(path);
+}
+
+void CEngine::TellSaveFailed(const std::string& path) {
+  platform.Diag().Note("cannot write " + SjisToUtf8(path));
+  // Once per run: the data is written again at every game's end.
+  if (script.saveFailureTold) return;
+  script.saveFailureTold = true;
+  platform.MessageBox(script_texts::kErrorCaption, Utf8ToSjis(script_texts::kCannotSaveData) + "\n" + path,
+                      MessageBoxKind::Error);
 }
 
 }  // namespace sce

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -27,8 +28,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   app.add_option("--input", inputPath, "Headless: script of timed input events")
       ->check(CLI::ExistingFile)
       ->needs(headless);
-  app.add_option("--until", until, "Headless: stop after MS virtual milliseconds")
-      ->check(CLI::NonNegativeNumber)
+  // The virtual clock starts at a quarter of its 32-bit range and must not
+  // wrap to 0 (timers read 0 as "not started"), which bounds a run's length.
+  app.add_option("--until", until, "Headless: stop after MS virtual milliseconds (0 to 3000000000)")
+      ->check(CLI::Range(int64_t(0), kMaxUntilMs))
       ->needs(headless);
   app.add_option("--step-ms", step, "Headless: virtual milliseconds per main-loop iteration (default 1)")
       ->check(CLI::Range(1, 1000))
@@ -56,6 +59,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   cl.headless.untilMs = until;
   cl.headless.stepMs = static_cast<uint32_t>(step);
   if (!inputPath.empty()) {
+    // Input scripts are a few lines written by hand or by a test.
+    constexpr uintmax_t kMaxInputBytes = uintmax_t(16) << 20;
+    std::error_code ec;
+    if (std::filesystem::file_size(inputPath, ec) > kMaxInputBytes && !ec) {
+      fprintf(stderr, "sce: %s: larger than 16 MiB\n", inputPath.c_str());
+      exitCode = 2;
+      return std::nullopt;
+    }
     std::ifstream in(inputPath, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -10,6 +10,9 @@
 
 namespace sce {
 
+// The longest headless run the virtual clock can make: about 34 days.
+constexpr int64_t kMaxUntilMs = 3'000'000'000;
+
 struct CommandLine {
   EngineOptions engine;
   HeadlessOptions headless;

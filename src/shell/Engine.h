@@ -54,10 +54,13 @@ class CEngine {
   enum class Step { kLine, kStatement, kBlocked, kEnd };
   Step StatementStep(bool tasks = true);
   void StartGame();  // steps 1-3 of one pass of the game loop (reset, $IsTitle, call Title)
-  void EndGame();    // step 5: free queued lines and the script text, write system data
+  void EndGame();
+  [[noreturn]] void WaitForQuit();  // screen and messages only, until the quit message    // step 5: free queued lines
+                                    // and the script text, write system data
   // The orderly end of a run: play time, variable dump, system data, read flags.
   // PumpMessages calls it before leaving with EngineExit{0}; a fatal error does not.
   void Shutdown();
+  void RemoveLeftoverTemporaries();        // of data-file writes killed in earlier runs
   void SetCRT(int mode);  // display mode: 0 window, 1 full screen, stored in $sys_crt
   bool SetDisplayMode(bool fullScreen);  // true when switched; the warning box on failure
   int ChangeDisplayMode(bool fullScreen);  // the platform's switch: 0 done, -1 failed
@@ -88,18 +91,19 @@ class CEngine {
 
   // ===== script (src/script) =====
   // The spine's view of the interpreter.
-  void ScriptResetLevel();                  // ResetNesting
-  void ScriptCall(const std::string& name);  // CallFunction
-  bool ScriptReadStatement();               // ReadStatement
-  void ScriptExecuteCurrent();              // parse and execute the statement read, free its tokens
-  void ScriptRunText(const std::string& line);  // parse and execute one line given as text
-  void ScriptFreeText();                    // free the script text
-  bool ScriptUpdateTasks();                 // UpdateTasks
+  void ScriptResetLevel();                       // ResetNesting
+  void ScriptCall(const std::string& name);      // CallFunction
+  bool ScriptReadStatement();                    // ReadStatement
+  void ScriptExecuteCurrent();                   // parse and execute the statement read, free its tokens
+  void ScriptRunText(const std::string& line);   // parse and execute one line given as text
+  void ScriptFreeText();                         // free the script text
+  bool ScriptUpdateTasks();                      // UpdateTasks
   bool ReadSystemData(const std::string& path);  // false: missing, wrong tag or damaged (variables kept)
   void WriteSystemData(const std::string& path);
-  void RunFirstStart();                     // "./system.sce" and the program index
+  void TellSaveFailed(const std::string& path);  // a diag line; the first failure of a run also a box
+  void RunFirstStart();                          // "./system.sce" and the program index
   void LoadInitialGlobals(const std::string& path);
-  void WriteReadFlags();                    // of the current script
+  void WriteReadFlags();                           // of the current script
   std::string GetSysVar(const std::string& name);  // "" when missing
   void SetSysVar(const std::string& name, const std::string& value);
   int GetSysInt(const std::string& name);
@@ -124,11 +128,11 @@ class CEngine {
   void SetSaveVar(const std::string& prefix, int n, const char* text);  // "%s%02d" in scope 0
   const char* GetSaveVar(const std::string& prefix, int n);
   void RemoveSaveVar(const std::string& prefix, int n);  // n = -1: every name starting with prefix less its last byte
-  bool SubstituteScopes(std::string& text);  // scopes depth .. "scope", then scope 0
-  bool SubstituteSystem(std::string& text);  // the system table, unless text is numeric
+  bool SubstituteScopes(std::string& text);              // scopes depth .. "scope", then scope 0
+  bool SubstituteSystem(std::string& text);              // the system table, unless text is numeric
 
   // Loading, reading and parsing.
-  void LoadScript(const std::string& path);  // ends the run (EngineExit{-1}) when it cannot be read
+  void LoadScript(const std::string& path);   // ends the run (EngineExit{-1}) when it cannot be read
   void EnterScript(const std::string& path);  // the loaded text becomes path's: read flags saved and loaded
   void FreeScriptText();
   void ResetNesting();
@@ -138,15 +142,15 @@ class CEngine {
   void IndexFunctions(const std::string& path);
   void RunFirstStart(const std::string& systemScript);
   bool StrayBraceAtTopLevel();  // a '}' read at level 0 outside play: told and passed over
-  void RunCurrentStatement();  // parse the statement read, trace it, execute it, free its tokens
-  void ExecuteCounted();       // ExecuteStatement, counted in script.executing
+  void RunCurrentStatement();   // parse the statement read, trace it, execute it, free its tokens
+  void ExecuteCounted();        // ExecuteStatement, counted in script.executing
 
   // Tokens of the current statement (0 the target, 1 the name, then the
   // arguments). Command handlers read their arguments through CommandArgs.
   int IntArg(int i);
-  const char* StrArg(int i);  // null when absent
-  int ArgCount();             // tokens, the target and the name included
-  int EvalInt(const std::string& text);  // hex literal, or system substitution and evaluation
+  const char* StrArg(int i);                    // null when absent
+  int ArgCount();                               // tokens, the target and the name included
+  int EvalInt(const std::string& text);         // hex literal, or system substitution and evaluation
   int EvalExpression(const std::string& text);  // with the evaluator's message boxes
 
   // Interpreter. Commands, the Print statement and the hook every `call`
@@ -165,14 +169,14 @@ class CEngine {
 
   // ===== graphics (src/graphics) =====
   // The screen and the task list (src/graphics/screen): gfx.screen, gfx.tasks.
-  void ScreenCreate();     // the screen, after the window exists
-  void ScreenFrame();      // frame pacing, update, compose, present
-  void ScreenPaint();      // WM_PAINT: the whole window from the back buffer
-  void ScreenReset();      // delete all layers, start index 0
-  void TasksReset();       // delete all tasks
-  bool TasksUpdate();      // the task part of UpdateTasks; true when a task blocks the script
-  void LoadFrameLayer();   // $Print_bmpname at ($Print_bmpx, $Print_bmpy) into frameLayer
-  void PlaceBackground();  // layer 0 from "./gfb/bg/black.gfb", DRAW_NORMAL
+  void ScreenCreate();      // the screen, after the window exists
+  void ScreenFrame();       // frame pacing, update, compose, present
+  void ScreenPaint();       // WM_PAINT: the whole window from the back buffer
+  void ScreenReset();       // delete all layers, start index 0
+  void TasksReset();        // delete all tasks
+  bool TasksUpdate();       // the task part of UpdateTasks; true when a task blocks the script
+  void LoadFrameLayer();    // $Print_bmpname at ($Print_bmpx, $Print_bmpy) into frameLayer
+  void PlaceBackground();   // layer 0 from "./gfb/bg/black.gfb", DRAW_NORMAL
   void CaptureThumbnail();  // the game screen at 240 x 180, kept until released
   bool HasThumbnail() const;
   void ReleaseThumbnail();
@@ -187,7 +191,7 @@ class CEngine {
   // mode, and the whole-screen transition to the composition of the layers.
   bool LoadLayer(int id, const char* image, int x, int y, int width, int height, const char* extra, int mode);
   std::shared_ptr<CTimer> StartTransition(int duration, int mode, const char* rule, bool clearing);
-  bool EffectsQuiet();               // skipping, or screen effects off ($sys_dispeff 0)
+  bool EffectsQuiet();  // skipping, or screen effects off ($sys_dispeff 0)
   // Text into a layer's picture, in lines split at "/n", each `size` lower;
   // with clearFirst the rectangle is made transparent black first.
   void DrawTextInLayer(int layerId, int left, int top, int right, int bottom, int size, int style, const char* face,
@@ -220,22 +224,22 @@ class CEngine {
   void StopVoices();  // channels 1 to 7
 
   // ===== input (src/input) =====
-  void InputReset();                  // delete all widgets
+  void InputReset();  // delete all widgets
   void InputMouseMove(int x, int y);
-  void InputClick(int x, int y);      // a left click at (x, y)
-  bool InputKey(int key);             // the key for this frame's keyboard navigation
-  int InputPointerX();                // -1 when there is no pointer position
+  void InputClick(int x, int y);  // a left click at (x, y)
+  bool InputKey(int key);         // the key for this frame's keyboard navigation
+  int InputPointerX();            // -1 when there is no pointer position
   int InputPointerY();
   void InputForgetPointer();  // no pointer position until the mouse moves again
   void InputResetClick();
-  bool InputHasClick();               // a click not yet consumed
-  bool InputUpdate();                 // per-frame widget dispatch; true when a widget blocks
+  bool InputHasClick();  // a click not yet consumed
+  bool InputUpdate();    // per-frame widget dispatch; true when a widget blocks
   // The button factory: type 0 CInputButton, 1 CInputToggleButton, 2
   // CInputARGBButton; images "%s%02d.gfb" (stem, 1..imageCount) into layers
   // firstLayer.. at (x, y), image k the picture of state k - 1.
   CInput* CreateButton(int type, int firstLayer, int id, const std::string& stem, int x, int y, int imageCount,
                        int drawMode);
-  void TxtBtnProc(int n);             // message-window button n (1..3)
+  void TxtBtnProc(int n);  // message-window button n (1..3)
 
   // ===== message (src/message) =====
   // Printing (Print.cpp): a message with its markup, revealed over the message
@@ -252,7 +256,7 @@ class CEngine {
   // Skip and auto modes (SkipAuto.cpp).
   void SetSkip(int on);
   void SetAuto(int on);
-  int AutoMode();  // 1 when auto mode is on
+  int AutoMode();   // 1 when auto mode is on
   bool Skipping();  // $sys_skip set or Ctrl held: waits, fades and effects are cut short
   int WaitStatus() const { return msg.waitStatus; }  // what waits for the player (wait::)
   void SetWaitStatus(int status) { msg.waitStatus = status; }
@@ -288,19 +292,19 @@ class CEngine {
   bool ReadSaveInfo(const std::string& path, std::string& gametime, std::string& time, std::string& scene,
                     int& simapan);
   std::unique_ptr<CBmp> ReadThumbnail(const std::string& path);  // null when missing or not a save
-  void RecordPosition();  // $save_script, $save_nest, $save_time
-  void RestoreState();    // rebuilds the running game from the variables
-  void FinishPending();   // ends a waiting message or choice at once
+  void RecordPosition();                                         // $save_script, $save_nest, $save_time
+  void RestoreState();                                           // rebuilds the running game from the variables
+  void FinishPending();                                          // ends a waiting message or choice at once
   // Loads a slot or the quick save: page, backlog, variables, the joined
   // message, the transition. False (the game unchanged) when it does not read.
   bool LoadGame(const std::string& path);
   void SwitchToGamePage();  // SetPageConst(2): the game page with an empty page stack
   void QuickSave();
   void QuickLoad();
-  void LoadNamedSave();  // the Load command: $sys_loadname, no page switch
-  void SetBlockHead();           // the scene-start snapshot
-  bool SceneSnapshotExists();    // the scene-start snapshot holds variables
-  void DropSceneSnapshot();      // EndBlockHead
+  void LoadNamedSave();               // the Load command: $sys_loadname, no page switch
+  void SetBlockHead();                // the scene-start snapshot
+  bool SceneSnapshotExists();         // the scene-start snapshot holds variables
+  void DropSceneSnapshot();           // EndBlockHead
   void RewindToSceneStart(int mode);  // back to the snapshot with $local_simapan := mode
   // The save page (4) and the load page (5) (SavePageBuild.cpp, SaveSlots.cpp).
   void BuildSaveOrLoadPage(bool savePage);
@@ -317,10 +321,10 @@ class CEngine {
   // ===== pages (src/pages) =====
   // Switches to a page; with push the page left stays on the stack to return to.
   void SetPage(int number, bool push);
-  void ReturnPage();  // back to the page below; the picture-set warning first
+  void ReturnPage();                       // back to the page below; the picture-set warning first
   void SwitchPage(int number, bool push);  // SetPage without the call report
   bool PageAvailable(int number) const;    // false for pages whose builders are not in the runtime
-  void LeavePage();   // tears the shown page down: its widgets (ids from 100) and layers (from 1500)
+  void LeavePage();        // tears the shown page down: its widgets (ids from 100) and layers (from 1500)
   void ApplyModeImages();  // the calendar and event pictures follow $sys_simapan
   void EnterGamePage();    // page 2: the requests the menus left for the game
   void BuildTitlePage();
@@ -330,10 +334,10 @@ class CEngine {
   void ConfirmTitleReturn(int widgetId);
   void ConfirmEndGame(int widgetId);
   void ConfirmEndKaisou(int widgetId);
-  void SetVoiceEvent(int channel);    // re-targets the voice setting widgets
-  void SetConfStr(const char* text);  // the configuration page's explanation text
-  int Page() const { return pages.Current(); }          // the page shown
-  int PageBelow() const { return pages.Below(); }       // the page a return goes back to, 0 when none
+  void SetVoiceEvent(int channel);                          // re-targets the voice setting widgets
+  void SetConfStr(const char* text);                        // the configuration page's explanation text
+  int Page() const { return pages.Current(); }              // the page shown
+  int PageBelow() const { return pages.Below(); }           // the page a return goes back to, 0 when none
   bool PageJustBuilt() const { return pages.JustBuilt(); }  // keys and right clicks wait while set
 
   // ===== movie (src/movie) =====

@@ -10,7 +10,17 @@ namespace {
 constexpr uint32_t kFrameMs = 17;
 }
 
+void CEngine::RemoveLeftoverTemporaries() {
+  // The single-instance lock is held: no other copy of the game writes here.
+  // The script folder, known from the system data, follows in Run.
+  for (const char* dir : {".", "./dat", "./dat_c"})
+    if (int n = platform.Files().RemoveLeftoverTemporaries(dir))
+      platform.Diag().Note("removed " + std::to_string(n) + " temporary file(s) left in " + std::string(dir) +
+                           " by ended runs");
+}
+
 void CEngine::Run() {
+  RemoveLeftoverTemporaries();
   if (platform.Files().IsFile("./dat_c/system.dat") && ReadSystemData("./dat_c/system.dat")) {
     // The saved display mode, without remembering the desktop's again.
     if (GetSysInt("$sys_crt") == 1) SetDisplayMode(true);
@@ -20,6 +30,9 @@ void CEngine::Run() {
   // Asked for on the command line, full screen is also the game's own setting,
   // so that F4 and the configuration page switch from the state the player sees.
   if (options.fullscreen) SetSysVar("$sys_crt", "1");
+  if (const char* folder = GetSysString("$sys_scriptfolder"))
+    if (int n = platform.Files().RemoveLeftoverTemporaries(folder))
+      platform.Diag().Note("removed " + std::to_string(n) + " temporary file(s) left in " + folder + " by ended runs");
   LoadInitialGlobals("./dat/game.dat");
   SetSysVar("$sys_starttime", std::to_string(shell.startTick));
   shell.playClockStarted = true;
@@ -29,11 +42,27 @@ void CEngine::Run() {
     while (FrameStep()) {
     }
     EndGame();
+    // A game that ended without ever waiting, after an error box of its script
+    // (no Title, a script that ends at once), would show that box again at
+    // every restart, thousands a second: after the first the runtime waits
+    // for the player to quit.
+    if (!shell.gameWaited && platform.ErrorBoxesShown() > shell.errorBoxesAtStart) WaitForQuit();
+  }
+}
+
+void CEngine::WaitForQuit() {
+  platform.Diag().Note("the game ended at once after an error: waiting for the player to quit");
+  for (;;) {
+    ScreenFrame();
+    platform.WaitForEvent(kFrameMs);
+    PumpMessages();
   }
 }
 
 void CEngine::StartGame() {
   ResetGame();
+  shell.gameWaited = false;
+  shell.errorBoxesAtStart = platform.ErrorBoxesShown();
   SetScopeVar(0, "$IsTitle", std::to_string(pages.TitleArgument()));
   ScriptCall("Title");
   shell.gameEnded = false;
@@ -64,6 +93,7 @@ bool CEngine::FrameStep() {
     return false;
   }
   const bool ranStatement = step != Step::kBlocked;
+  if (!ranStatement) shell.gameWaited = true;
   SoundFrame();
   ScreenFrame();
   IdleIfNothingToDo(ranStatement);
@@ -121,7 +151,7 @@ void CEngine::PumpMessages() {
   while (platform.PollEvent(e)) {
     if (e.type == Event::Type::Quit) {
       Shutdown();
-      throw EngineExit{0};
+      throw EngineExit{e.key};
     }
     HandleEvent(e);
   }

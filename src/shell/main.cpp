@@ -29,6 +29,18 @@ std::string Absolute(const std::string& p) {
   return std::filesystem::absolute(p, ec).string();
 }
 
+// The files a run writes at its end are tried at its start, so that a run
+// whose results cannot be written fails at once instead of after the play.
+bool Writable(const std::string& path) {
+  std::error_code ec;
+  bool existed = std::filesystem::exists(path, ec);
+  FILE* f = fopen(path.c_str(), "ab");
+  if (!f) return false;
+  fclose(f);
+  if (!existed) std::filesystem::remove(path, ec);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +54,11 @@ int main(int argc, char** argv) {
   cl->engine.dumpVarsPath = Absolute(cl->engine.dumpVarsPath);
   cl->headless.audioOutPath = Absolute(cl->headless.audioOutPath);
   for (auto& ev : cl->headless.input.events) ev.path = Absolute(ev.path);
+
+  if (!cl->engine.dumpVarsPath.empty() && !Writable(cl->engine.dumpVarsPath)) {
+    fprintf(stderr, "sce: cannot write the variable dump %s\n", cl->engine.dumpVarsPath.c_str());
+    return 2;
+  }
 
   std::unique_ptr<Platform> platform;
   if (cl->engine.headless) {
@@ -93,7 +110,9 @@ int main(int argc, char** argv) {
                        script_texts::kCannotOpenScript, exitcode::kNotAGame);
   }
   InstanceLock lock;
-  if (!lock.Acquire(".")) {
+  bool locked = lock.Acquire(".");
+  if (!lock.Problem().empty()) diag.Note(lock.Problem());
+  if (!locked) {
     return RefuseStart(*platform, window, "already running: " + cl->engine.gameDir + " is played by another sce",
                        texts::kAlreadyRunning, exitcode::kAlreadyRunning);
   }

@@ -69,11 +69,16 @@ TEST(InWindowMessageBoxTest, MouseAnswersOnTheButtonReleasedOver) {
   EXPECT_EQ(f.box->Show("c", "t", MessageBoxKind::YesNoQuestion), MessageBoxAnswer::Yes);
 }
 
+// Close and quit answer the box as No; neither is lost: the quit is kept, and
+// the close request (Alt+F4 while a box is up) is handed back once, so the
+// platform can pass it on to the engine.
 TEST(InWindowMessageBoxTest, CloseAndQuitAnswerNo) {
   Fixture f;
   f.window.events = {{Event::Type::Close}};
   EXPECT_EQ(f.box->Show("c", "t", MessageBoxKind::YesNoQuestion), MessageBoxAnswer::No);
   EXPECT_FALSE(f.box->QuitRequested());
+  EXPECT_TRUE(f.box->TakeCloseRequest());
+  EXPECT_FALSE(f.box->TakeCloseRequest());
   f.window.events = {{Event::Type::Quit}};
   EXPECT_EQ(f.box->Show("c", "t", MessageBoxKind::YesNoQuestion), MessageBoxAnswer::No);
   EXPECT_TRUE(f.box->QuitRequested());

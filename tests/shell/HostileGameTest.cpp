@@ -2,7 +2,13 @@
 // used to freeze or silently end every start, files too large to read, a
 // game directory that cannot be written, leftovers of killed runs, signals.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +96,227 @@ TEST(HostileGame, StrayBraceBeforeTheFirstFunctionIsReportedAndPassedOver) {
   long total = Number(ReadText(dir / "second.vars"), "$sys_alltime");
   EXPECT_GE(total, 4000);
   EXPECT_LE(total, 4100);
+}
+
+// Files far larger than their formats allow (sparse, so they take no disk):
+// each reader refuses them by size before allocating, with the system's box
+// or a diag line, instead of ending the process on a failed allocation.
+TEST(HostileGame, HugeFilesAreRefusedBySizeInsteadOfAborting) {
+  constexpr uintmax_t kHuge = uintmax_t(1) << 42;  // 4 TiB
+  auto huge = [&](const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    test::WriteText(path, "");
+    std::filesystem::resize_file(path, kHuge);
+  };
+  TempDir dir("hostile_huge");
+  MakeGame(dir, "$g = 1;\nTitle(){\nSetSysParam($sys_seen, 1);\nPrint(a);\nwhile(1){ Wait(100); }\n}\n");
+  GameRun first = RunGame(dir, "first", {"--until", "500"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  // Data files and read flags that are too large: diag lines, and the game
+  // starts as from damaged files.
+  huge(dir / "game/dat_c/system.dat");
+  huge(dir / "game/dat/game.dat");
+  huge(dir / "game/sce/start.sf0");
+  GameRun r = RunGame(dir, "data", {"--until", "500"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Has(r.log, "diag\tsystem data ./dat_c/system.dat is larger than")) << r.log;
+  EXPECT_TRUE(Has(r.log, "diag\tinitial globals ./dat/game.dat is larger than")) << r.log;
+  EXPECT_TRUE(Has(r.log, "diag\tread flags ./sce/start.sf0 is larger than")) << r.log;
+  EXPECT_EQ(Value(r.vars, "$g"), "1");
+  // A script too large: the box that it cannot be opened, and the run ends.
+  huge(dir / "game/sce/zbig.sce");
+  std::filesystem::remove(dir / "game/dat_c/system.dat");
+  r = RunGame(dir, "script", {"--until", "500"});
+  EXPECT_EQ(r.exitCode, 255) << r.err;
+  EXPECT_TRUE(Has(r.log, "diag\tscript ./sce/zbig.sce is larger than")) << r.log;
+  EXPECT_TRUE(Has(r.log, "box\t./sce/zbig.sce\tスクリプトファイルが開けませんでした。\tok\n")) << r.log;
+  // The input script of the command line: one error line, exit code 2.
+  huge(dir / "input.txt");
+  std::filesystem::remove(dir / "game/sce/zbig.sce");
+  r = RunGame(dir, "input", {"--input", dir / "input.txt"});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_TRUE(Has(r.err, "input.txt: larger than")) << r.err;
+}
+
+// A run killed while writing leaves "<file>.tmp<pid>" behind; the next start
+// removes those of processes that no longer exist, and nothing else.
+TEST(HostileGame, TemporaryFilesOfEndedRunsAreRemovedAtStart) {
+  TempDir dir("hostile_tmp");
+  MakeGame(dir, "Title(){\nwhile(1){ Wait(100); }\n}\n");
+  ASSERT_EQ(RunGame(dir, "first", {"--until", "100"}).exitCode, 0);
+  int pidMax = std::stoi(ReadText("/proc/sys/kernel/pid_max"));
+  std::string gone = std::to_string(pidMax + 1);  // no process can have this id
+  std::string alive = std::to_string(::getpid());
+  const std::vector<std::string> leftovers = {"game/dat_c/system.dat.tmp" + gone, "game/dat/game.dat.tmp" + gone,
+                                              "game/sce/start.sf0.tmp" + gone};
+  const std::vector<std::string> kept = {"game/dat_c/system.dat.tmp" + alive, "game/dat_c/notes.tmp12x",
+                                         "game/dat_c/notes.tmp", "game/sce/other.txt"};
+  for (const auto& f : leftovers) WriteText(dir / f, "half");
+  for (const auto& f : kept) WriteText(dir / f, "mine");
+  GameRun r = RunGame(dir, "second", {"--until", "100"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const auto& f : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / f)) << f;
+  for (const auto& f : kept) EXPECT_TRUE(std::filesystem::exists(dir / f)) << f;
+  EXPECT_TRUE(Has(r.log, "diag\tremoved 1 temporary file(s) left in ./dat_c by ended runs")) << r.log;
+}
+
+// Headless SIGTERM ends the run as the window's quit does: exit code 0, the
+// variable dump, the system data.
+TEST(HostileGame, TerminationSignalEndsAHeadlessRunInOrder) {
+  TempDir dir("hostile_term");
+  MakeGame(dir, "$n = 0;\nTitle(){\nwhile(1){ $n += 1; }\n}\n");
+  pid_t pid = test::Start(
+      {SceBinary(), "--headless", "--game", dir / "game", "--trace", dir / "trace", "--dump-vars", dir / "end.vars"});
+  for (int i = 0; i < 400 && ReadText(dir / "trace").size() < 1000; ++i) usleep(25000);
+  ASSERT_GE(ReadText(dir / "trace").size(), 1000u) << "the game did not start";
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(Number(ReadText(dir / "end.vars"), "$n"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "game/dat_c/system.dat"));
+}
+
+// System data and read flags that cannot be written (the targets are folders,
+// which fails even for root): one box for the player per run, a diag line per failure.
+TEST(HostileGame, AFailedSaveIsToldToThePlayerOnce) {
+  TempDir dir("hostile_save");
+  MakeGame(dir, "Title(){\nPrint(a);\nEndScript();\n}\n");
+  std::filesystem::create_directories(dir / "game/dat_c/system.dat");
+  std::filesystem::create_directories(dir / "game/sce/start.sf0");
+  GameRun r = RunGame(dir, "a", {"--until", "300"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  size_t boxes = 0;
+  for (size_t at = 0; (at = r.log.find("box\tError\tデータを保存できませんでした。", at)) != std::string::npos; ++at)
+    ++boxes;
+  EXPECT_EQ(boxes, 1u) << r.log;
+  EXPECT_TRUE(Has(r.log, "diag\tcannot write ./dat_c/system.dat")) << r.log;
+  EXPECT_TRUE(Has(r.log, "diag\tcannot write ./sce/start.sf0")) << r.log;
+}
+
+// With no Title, or a Title that fails and ends at once, the error box used to
+// come back at every restart (thousands a second); now the game shows what it
+// showed once and the runtime waits for the player to quit: a longer run shows
+// no more boxes.
+TEST(HostileGame, AGameThatEndsAtOnceAfterAnErrorShowsItsBoxOnce) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"NoTitle(){\n}\n", "box\tTitle\tcall : 指定の関数が見つかりません\tok\n"},
+      {"Title(){\ncall(Missing);\n}\n", "box\tMissing\tcall : 指定の関数が見つかりません\tok\n"},
+  };
+  for (const auto& [script, box] : cases) {
+    std::vector<size_t> counts;
+    for (const char* until : {"1000", "5000"}) {
+      TempDir dir("hostile_boxes");
+      MakeGame(dir, script);
+      GameRun r = RunGame(dir, "a", {"--until", until});
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      size_t n = 0;
+      for (size_t at = 0; (at = r.log.find(box, at)) != std::string::npos; ++at) ++n;
+      counts.push_back(n);
+      EXPECT_TRUE(Has(r.log, "diag\tthe game ended at once after an error: waiting for the player to quit")) << r.log;
+    }
+    EXPECT_GE(counts[0], 1u) << script;
+    EXPECT_LE(counts[0], 2u) << script;
+    EXPECT_EQ(counts[0], counts[1]) << script;
+  }
+}
+
+// An empty pack says "file count is 0" on the picture path as on the sound path.
+TEST(HostileGame, AnEmptyPackIsReportedOnThePictureAndTheSoundPath) {
+  TempDir dir("hostile_pack");
+  MakeGame(dir,
+           "Title(){\nAddLayer(1, ./gfb/chara/a.gfb, 0, 0, 0, 0, 0, DRAW_NORMAL);\n"
+           "PlaySound(8, ./ogg/se/a.ogg, 0, 0);\nwhile(1){ Wait(100); }\n}\n");
+  WriteText(dir / "game/system.sce",
+            "SetSysParam($sys_scriptfolder,./sce);\nSetSysParam($sys_eff,1);\n"
+            "SetSysParam($sys_effvol,5000);\n");
+  const char kEmptyPack[12] = {'G', 'P', 'K', '2', 8, 0, 0, 0, 0, 0, 0, 0};
+  for (const char* pack : {"game/gfb/chara", "game/ogg/se"}) {
+    std::filesystem::create_directories((dir.path() / pack).parent_path());
+    std::ofstream(dir / pack, std::ios::binary).write(kEmptyPack, sizeof kEmptyPack);
+  }
+  GameRun r = RunGame(dir, "a", {"--until", "500"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  size_t n = 0;
+  for (size_t at = 0; (at = r.log.find("\tファイルカウントが0です\t", at)) != std::string::npos; ++at) ++n;
+  EXPECT_EQ(n, 2u) << r.log;
+}
+
+// The lock lives in the runtime directory, or in a folder of the user's own
+// with mode 0700, and is removed at the end; a folder others may enter is not used.
+TEST(HostileGame, TheLockIsPrivateAndRemovedAtExit) {
+  TempDir dir("hostile_lock");
+  MakeGame(dir, "Title(){\nwhile(1){ Wait(100); }\n}\n");
+  auto locks = [](const std::filesystem::path& folder) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+      if (e.path().filename().string().starts_with("sce-") && e.path().extension() == ".lock") ++n;
+    return n;
+  };
+  std::string runtime = dir / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  pid_t pid = test::Start({SceBinary(), "--headless", "--game", dir / "game", "--until", "100000000"});
+  int seen = 0;
+  for (int i = 0; i < 400 && (seen = locks(runtime)) == 0; ++i) usleep(25000);
+  EXPECT_EQ(seen, 1);
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(locks(runtime), 0) << "the lock file stays behind";
+
+  // No runtime directory: a folder of this user's own in the temporary directory.
+  unsetenv("XDG_RUNTIME_DIR");
+  std::string temp = dir / "tmp";
+  std::filesystem::create_directories(temp);
+  setenv("TMPDIR", temp.c_str(), 1);
+  GameRun r = RunGame(dir, "own", {"--until", "100"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::filesystem::path own = dir.path() / "tmp" / ("sce-" + std::to_string(::getuid()));
+  ASSERT_TRUE(std::filesystem::is_directory(own));
+  EXPECT_EQ(std::filesystem::status(own).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  EXPECT_EQ(locks(own), 0);
+  // Others may enter it: not used, and the game still runs.
+  std::filesystem::permissions(own, std::filesystem::perms::all);
+  r = RunGame(dir, "open", {"--until", "100"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Has(r.log, "is not a folder of this user's alone (mode 0700)")) << r.log;
+  unsetenv("TMPDIR");
+}
+
+// Headless strictness: results that cannot be written fail the run at once.
+TEST(HostileGame, UnwritableOutputsAndImpossibleRunsAreRefused) {
+  TempDir dir("hostile_args");
+  MakeGame(dir, "Title(){\nwhile(1){ Wait(100); }\n}\n");
+  const std::string nowhere = dir / "missing/dir/out";
+  WriteText(dir / "jpeg_shot.txt", "at 10 screenshot " + (dir / "shot.jpg") + "\n");
+  WriteText(dir / "lost_shot.txt", "at 10 screenshot " + nowhere + ".png\n");
+  const std::vector<std::vector<std::string>> refused = {
+      {"--log", nowhere + ".log"},
+      {"--trace", nowhere + ".trace"},
+      {"--dump-vars", nowhere + ".vars"},
+      {"--audio-out", nowhere + ".wav"},
+      {"--until", "-5"},
+      {"--until", "3000000001"},
+      {"--input", dir / "jpeg_shot.txt"},
+  };
+  for (const auto& extra : refused) {
+    std::vector<std::string> args{SceBinary(), "--headless", "--game", dir / "game"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto r = RunProgramWithin(args, kHangSeconds);
+    EXPECT_EQ(r.exitCode, 2) << extra[0] << " " << extra[1] << ": " << r.stderrText;
+    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+  }
+  auto range = RunProgramWithin({SceBinary(), "--headless", "--game", dir / "game", "--until", "-5"}, kHangSeconds);
+  EXPECT_TRUE(Has(range.stderrText, "not in range 0 to 3000000000")) << range.stderrText;
+  auto shot = RunProgramWithin({SceBinary(), "--headless", "--game", dir / "game", "--until", "1000", "--input",
+                                dir / "lost_shot.txt", "--dump-vars", dir / "v.txt"},
+                               kHangSeconds);
+  EXPECT_EQ(shot.exitCode, 2) << shot.stderrText;
+  EXPECT_TRUE(Has(shot.stderrText, "cannot write the screenshot")) << shot.stderrText;
 }
 
 }  // namespace

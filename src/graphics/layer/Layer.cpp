@@ -75,6 +75,17 @@ bool CLayer::LoadImageSized(FileSystem& fs, std::string_view path, int x, int y,
   return SetImage(LoadImageFile(fs, path), x, y, width, height);
 }
 
+bool CLayer::LoadImage(Platform& platform, std::string_view path, int x, int y) {
+  ResetImage();
+  return SetImage(LoadImageFile(platform, path), x, y);
+}
+
+bool CLayer::LoadImageSized(Platform& platform, std::string_view path, int x, int y, int width, int height) {
+  if (width == 0) return LoadImage(platform, path, x, y);
+  ResetImage();
+  return SetImage(LoadImageFile(platform, path), x, y, width, height);
+}
+
 bool CLayer::SetVisible(int flag) {
   if (flag == visible_) return false;
   AddDirty(placement_);

@@ -15,6 +15,7 @@
 namespace sce {
 
 class FileSystem;
+class Platform;
 
 class CLayer {
  public:
@@ -36,9 +37,13 @@ class CLayer {
   bool CreateBlank(int width, int height);
   // The picture file through the image factory, placed at (x, y).
   bool LoadImage(FileSystem& fs, std::string_view path, int x, int y);
+  // The same through the platform, which tells the player of an empty pack
+  // as the sound side does.
+  bool LoadImage(Platform& platform, std::string_view path, int x, int y);
   // width 0: LoadImage. Otherwise the layer shows the top-left width x height
   // part of the picture (transparent where the picture is smaller).
   bool LoadImageSized(FileSystem& fs, std::string_view path, int x, int y, int width, int height);
+  bool LoadImageSized(Platform& platform, std::string_view path, int x, int y, int width, int height);
   // The part of LoadImageSized after the file was read; false for null or an
   // empty placement. Tests and other loaders hand in surfaces they made.
   bool SetImage(std::unique_ptr<CBmp> image, int x, int y, int width = 0, int height = 0);

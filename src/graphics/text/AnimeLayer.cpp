@@ -17,7 +17,7 @@ bool CEngine::AddAnimeLayer(int id, const char* prefix, int x, int y, const char
   // Frame 1 is the layer's own picture and the first frame: the exchanges keep that invisible.
   std::string first = std::string(prefix) + "01.gfb";
   auto layer = std::make_unique<CLayer>();
-  if (!layer->LoadImage(platform.Files(), first, x, y)) {
+  if (!layer->LoadImage(platform, first, x, y)) {
     ShowError(Utf8ToSjis("レイヤーのロードに失敗"), first);
     return false;
   }

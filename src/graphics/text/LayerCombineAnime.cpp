@@ -47,7 +47,7 @@ void CLayerCombineAnime::LoadFrames(const std::string& prefix, int count, const 
     std::snprintf(number, sizeof number, "%02d.gfb", i);
     auto frame = std::make_unique<CLayer>();
     // A missing frame stays empty and is never exchanged.
-    frame->LoadImage(platform_->Files(), prefix + number, 0, 0);
+    frame->LoadImage(*platform_, prefix + number, 0, 0);
     frames_.push_back(std::move(frame));
   }
 }

@@ -1,11 +1,12 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include "platform/TextCodec.h"
 #include "platform/WindowCanvas.h"
 #include "platform/headless/PngFile.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace sce {
 
@@ -47,7 +48,9 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& ev) {
   };
   using K = ScriptedEvent::Kind;
   switch (ev.kind) {
-    case K::Move: push(Event::Type::MouseMove); break;
+    case K::Move:
+      push(Event::Type::MouseMove);
+      break;
     case K::Down:
       push(Event::Type::MouseMove);
       leftDown_ = true;
@@ -64,8 +67,12 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& ev) {
       push(Event::Type::LButtonUp);
       leftDown_ = false;
       break;
-    case K::RClick: push(Event::Type::RButtonUp); break;
-    case K::Key: push(Event::Type::KeyDown, ev.value); break;
+    case K::RClick:
+      push(Event::Type::RButtonUp);
+      break;
+    case K::Key:
+      push(Event::Type::KeyDown, ev.value);
+      break;
     case K::Wheel: {
       Event e;
       e.type = Event::Type::MouseWheel;
@@ -77,9 +84,19 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& ev) {
       ctrlDown_ = true;
       push(Event::Type::KeyDown, vk::kControl);
       break;
-    case K::CtrlUp: ctrlDown_ = false; break;
+    case K::CtrlUp:
+      ctrlDown_ = false;
+      break;
     case K::Screenshot:
-      if (!WriteScreenshot(ev.path)) Diag().Note("cannot write screenshot " + ev.path);
+      if (!WriteScreenshot(ev.path)) {
+        // A test that asked for a picture must not pass without it: the run ends with exit code 2.
+        Diag().Note("cannot write screenshot " + ev.path);
+        std::fprintf(stderr, "sce: cannot write the screenshot %s\n", ev.path.c_str());
+        Event e;
+        e.type = Event::Type::Quit;
+        e.key = 2;
+        queue_.push_back(std::move(e));
+      }
       break;
     case K::DumpVars: {
       Event e;
@@ -88,7 +105,9 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& ev) {
       queue_.push_back(std::move(e));
       break;
     }
-    case K::Quit: push(Event::Type::Quit); break;
+    case K::Quit:
+      push(Event::Type::Quit);
+      break;
   }
 }
 
@@ -100,7 +119,8 @@ void HeadlessPlatform::BeginPump() {
   uint32_t elapsed = Elapsed();
   const auto& events = options_.input.events;
   while (nextEvent_ < events.size() && events[nextEvent_].atMs <= elapsed) Deliver(events[nextEvent_++]);
-  if (!quitSent_ && options_.untilMs >= 0 && int64_t(elapsed) >= options_.untilMs) {
+  // SIGTERM or Ctrl+C end the run in order, as the window's quit does.
+  if (!quitSent_ && ((options_.untilMs >= 0 && int64_t(elapsed) >= options_.untilMs) || termination_.Requested())) {
     quitSent_ = true;
     Event e;
     e.type = Event::Type::Quit;
@@ -145,7 +165,8 @@ bool HeadlessPlatform::NextFace(std::string& out) {
 bool HeadlessPlatform::TextDialog(const TextDialogSpec& spec, std::string& textSjis) {
   std::string answer;
   if (!NextText(answer)) {
-    Diag().Note("text dialog: no text queued, " + std::string(spec.cancelLabelSjis.empty() ? "confirmed" : "cancelled"));
+    Diag().Note("text dialog: no text queued, " +
+                std::string(spec.cancelLabelSjis.empty() ? "confirmed" : "cancelled"));
     return spec.cancelLabelSjis.empty();
   }
   textSjis = Utf8ToSjis(answer);

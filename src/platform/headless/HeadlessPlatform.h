@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/InputScript.h"
+#include "platform/headless/TerminationRequest.h"
 
 namespace sce {
 
@@ -79,6 +80,7 @@ class HeadlessPlatform : public Platform {
   void Deliver(const ScriptedEvent& ev);
 
   HeadlessOptions options_;
+  TerminationRequest termination_;
   HeadlessAudio audio_{HeadlessAudio::kDefaultRate, options_.audioOutPath};
   uint32_t now_ = kClockStart;
   bool started_ = false;

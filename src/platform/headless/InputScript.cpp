@@ -14,10 +14,10 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"BACK", 8},    {"TAB", 9},     {"RETURN", 13}, {"ENTER", 13},  {"SHIFT", 16}, {"CONTROL", 17},
-    {"CTRL", 17},   {"MENU", 18},   {"ALT", 18},    {"ESCAPE", 27}, {"ESC", 27},   {"SPACE", 32},
-    {"PRIOR", 33},  {"PAGEUP", 33}, {"NEXT", 34},   {"PAGEDOWN", 34}, {"END", 35}, {"HOME", 36},
-    {"LEFT", 37},   {"UP", 38},     {"RIGHT", 39},  {"DOWN", 40},   {"INSERT", 45}, {"DELETE", 46},
+    {"BACK", 8},   {"TAB", 9},     {"RETURN", 13}, {"ENTER", 13},    {"SHIFT", 16},  {"CONTROL", 17},
+    {"CTRL", 17},  {"MENU", 18},   {"ALT", 18},    {"ESCAPE", 27},   {"ESC", 27},    {"SPACE", 32},
+    {"PRIOR", 33}, {"PAGEUP", 33}, {"NEXT", 34},   {"PAGEDOWN", 34}, {"END", 35},    {"HOME", 36},
+    {"LEFT", 37},  {"UP", 38},     {"RIGHT", 39},  {"DOWN", 40},     {"INSERT", 45}, {"DELETE", 46},
 };
 
 bool ParseInt(std::string_view s, int& out) {
@@ -87,7 +87,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string_view line = raw;
-    if (size_t hash = line.find('#'); hash != std::string_view::npos && line.substr(0, hash).find_first_not_of(" \t") == std::string_view::npos)
+    if (size_t hash = line.find('#');
+        hash != std::string_view::npos && line.substr(0, hash).find_first_not_of(" \t") == std::string_view::npos)
       line = {};  // a whole-line comment
     line = Trim(line);
     if (line.empty()) continue;
@@ -125,7 +126,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     };
     auto noArgs = [&]() { return Trim(rest).empty(); };
     if (verb == "MOVE" || verb == "DOWN" || verb == "UP" || verb == "CLICK") {
-      ev.kind = verb == "MOVE" ? ScriptedEvent::Kind::Move
+      ev.kind = verb == "MOVE"   ? ScriptedEvent::Kind::Move
                 : verb == "DOWN" ? ScriptedEvent::Kind::Down
                 : verb == "UP"   ? ScriptedEvent::Kind::Up
                                  : ScriptedEvent::Kind::Click;
@@ -150,6 +151,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       ev.kind = verb == "SCREENSHOT" ? ScriptedEvent::Kind::Screenshot : ScriptedEvent::Kind::DumpVars;
       ev.path = std::string(Trim(rest));
       if (ev.path.empty()) return fail(verb == "SCREENSHOT" ? "screenshot needs a path" : "dumpvars needs a path");
+      if (verb == "SCREENSHOT" && !ev.path.ends_with(".png"))
+        return fail("a screenshot is written as PNG: its name ends in .png");
     } else if (verb == "QUIT") {
       ev.kind = ScriptedEvent::Kind::Quit;
       if (!noArgs()) return fail("quit takes no arguments");

@@ -492,6 +492,12 @@ MessageBoxAnswer SdlPlatform::NativeMessageBox(const std::string& captionSjis, c
       });
     }
     MessageBoxAnswer answer = box_->Show(captionSjis, textSjis, kind);
+    if (box_->TakeCloseRequest()) {
+      // The close request is the player's, not the box's: the engine sees it next.
+      Event close;
+      close.type = Event::Type::Close;
+      queue_.push_front(close);
+    }
     if (box_->QuitRequested()) box_.reset();
     HandOnQuit(box_ == nullptr);
     return answer;

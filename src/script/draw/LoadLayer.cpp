@@ -40,7 +40,7 @@ bool CEngine::LoadLayer(int id, const char* image, int x, int y, int width, int 
   if (mode == DRAW_ANIME) return AddAnimeLayer(id, image, x, y, extra);
   CScreen& screen = *gfx.screen;
   auto layer = std::make_unique<CLayer>();
-  if (!layer->LoadImageSized(platform.Files(), image ? image : "", x, y, width, height)) {
+  if (!layer->LoadImageSized(platform, image ? image : "", x, y, width, height)) {
     ReportLoadFailure(image ? image : "");
     return false;
   }
@@ -80,7 +80,7 @@ std::shared_ptr<CTimer> CEngine::StartTransition(int duration, int mode, const c
   if (c && c->TimerCount() > 0) {
     if (auto* range = dynamic_cast<CLayerCombineRange*>(c)) {
       auto ruleLayer = std::make_unique<CLayer>();
-      if (!ruleLayer->LoadImage(platform.Files(), rule ? rule : "", 0, 0)) {
+      if (!ruleLayer->LoadImage(platform, rule ? rule : "", 0, 0)) {
         ShowError(Utf8ToSjis(kLoadFailedCaption), rule ? rule : "");
         ruleLayer.reset();
       }
@@ -125,7 +125,7 @@ void CEngine::LoadFrameLayer() {
     return;
   }
   if (!gfx.frameLayer) gfx.frameLayer = std::make_unique<CLayer>();
-  if (!gfx.frameLayer->LoadImage(platform.Files(), name, GetSysInt("$Print_bmpx"), GetSysInt("$Print_bmpy"))) {
+  if (!gfx.frameLayer->LoadImage(platform, name, GetSysInt("$Print_bmpx"), GetSysInt("$Print_bmpy"))) {
     ShowError(Utf8ToSjis(kLoadFailedCaption), name);
   }
 }
