@@ -60,7 +60,6 @@ class CEngine {
   // The orderly end of a run: play time, variable dump, system data, read flags.
   // PumpMessages calls it before leaving with EngineExit{0}; a fatal error does not.
   void Shutdown();
-  void RemoveLeftoverTemporaries();        // of data-file writes killed in earlier runs
   void SetCRT(int mode);  // display mode: 0 window, 1 full screen, stored in $sys_crt
   bool SetDisplayMode(bool fullScreen);  // true when switched; the warning box on failure
   int ChangeDisplayMode(bool fullScreen);  // the platform's switch: 0 done, -1 failed

@@ -10,17 +10,7 @@ namespace {
 constexpr uint32_t kFrameMs = 17;
 }
 
-void CEngine::RemoveLeftoverTemporaries() {
-  // The single-instance lock is held: no other copy of the game writes here.
-  // The script folder, known from the system data, follows in Run.
-  for (const char* dir : {".", "./dat", "./dat_c"})
-    if (int n = platform.Files().RemoveLeftoverTemporaries(dir))
-      platform.Diag().Note("removed " + std::to_string(n) + " temporary file(s) left in " + std::string(dir) +
-                           " by ended runs");
-}
-
 void CEngine::Run() {
-  RemoveLeftoverTemporaries();
   if (platform.Files().IsFile("./dat_c/system.dat") && ReadSystemData("./dat_c/system.dat")) {
     // The saved display mode, without remembering the desktop's again.
     if (GetSysInt("$sys_crt") == 1) SetDisplayMode(true);
@@ -30,6 +20,7 @@ void CEngine::Run() {
   // Asked for on the command line, full screen is also the game's own setting,
   // so that F4 and the configuration page switch from the state the player sees.
   if (options.fullscreen) SetSysVar("$sys_crt", "1");
+  // The data folders were cleaned at start; read flags live beside the scripts.
   if (const char* folder = GetSysString("$sys_scriptfolder"))
     if (int n = platform.Files().RemoveLeftoverTemporaries(folder))
       platform.Diag().Note("removed " + std::to_string(n) + " temporary file(s) left in " + folder + " by ended runs");

@@ -139,7 +139,8 @@ TEST(HostileGame, HugeFilesAreRefusedBySizeInsteadOfAborting) {
 }
 
 // A run killed while writing leaves "<file>.tmp<pid>" behind; the next start
-// removes those of processes that no longer exist, and nothing else.
+// removes them: those of the data folders (all but its own, under the lock),
+// and the read flags' beside the scripts when their process no longer exists.
 TEST(HostileGame, TemporaryFilesOfEndedRunsAreRemovedAtStart) {
   TempDir dir("hostile_tmp");
   MakeGame(dir, "Title(){\nwhile(1){ Wait(100); }\n}\n");
@@ -149,7 +150,7 @@ TEST(HostileGame, TemporaryFilesOfEndedRunsAreRemovedAtStart) {
   std::string alive = std::to_string(::getpid());
   const std::vector<std::string> leftovers = {"game/dat_c/system.dat.tmp" + gone, "game/dat/game.dat.tmp" + gone,
                                               "game/sce/start.sf0.tmp" + gone};
-  const std::vector<std::string> kept = {"game/dat_c/system.dat.tmp" + alive, "game/dat_c/notes.tmp12x",
+  const std::vector<std::string> kept = {"game/sce/start.sf0.tmp" + alive, "game/dat_c/notes.tmp12x",
                                          "game/dat_c/notes.tmp", "game/sce/other.txt"};
   for (const auto& f : leftovers) WriteText(dir / f, "half");
   for (const auto& f : kept) WriteText(dir / f, "mine");
@@ -157,7 +158,7 @@ TEST(HostileGame, TemporaryFilesOfEndedRunsAreRemovedAtStart) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   for (const auto& f : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / f)) << f;
   for (const auto& f : kept) EXPECT_TRUE(std::filesystem::exists(dir / f)) << f;
-  EXPECT_TRUE(Has(r.log, "diag\tremoved 1 temporary file(s) left in ./dat_c by ended runs")) << r.log;
+  EXPECT_TRUE(Has(r.log, "diag\tremoved 1 temporary file(s) left in ./sce by ended runs")) << r.log;
 }
 
 // Headless SIGTERM ends the run as the window's quit does: exit code 0, the
