@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
 
   if (!cl->engine.dumpVarsPath.empty() && !Writable(cl->engine.dumpVarsPath)) {
     fprintf(stderr, "sce: cannot write the variable dump %s\n", cl->engine.dumpVarsPath.c_str());
-    return 2;
+    return exitcode::kUsage;
   }
 
   std::unique_ptr<Platform> platform;
