@@ -182,5 +182,54 @@ TEST_F(Scetool, UnpackRefusesEscapingNames) {
   }
 }
 
+// A raw Shift-JIS name whose second byte is 0x5C ("表示.gfb") is a name, not a
+// path: what pack --raw-names wrote, unpack --raw-names extracts again.
+TEST_F(Scetool, RawNamesWithABackslashTrailByteRoundTrip) {
+  const std::string name = "\x95\x5c\x8e\xa6.gfb";
+  dir.Write("src/" + name, Bytes{4, 5, 6});
+  ToolRun pack = Tool("-q pack --raw-names src packed");
+  ASSERT_EQ(pack.code, 0) << pack.err;
+  ToolRun unpack = Tool("-q unpack --raw-names packed out");
+  ASSERT_EQ(unpack.code, 0) << unpack.err;
+  EXPECT_EQ(dir.Read("out/" + name), (Bytes{4, 5, 6}));
+  // A backslash of its own still cannot leave the directory.
+  CPackWriter w;
+  ASSERT_TRUE(w.Add("a.gfb", Bytes{1}));
+  Bytes file = w.Build();
+  file[file.size() - 128 + 1] = '\\';  // "a\gfb"
+  dir.Write("evil", file);
+  EXPECT_EQ(Tool("-q unpack --raw-names evil out2").code, 2);
+}
+
+// Symbolic links among the files: inside the folder they are packed as their
+// file; dangling, looping and outside ones are left out with a warning that
+// says which (outside ones are packed with --follow-symlinks).
+TEST_F(Scetool, PackSaysWhichSymbolicLinksItLeavesOut) {
+  dir.Write("src/a.bin", Bytes{1});
+  dir.Write("outside.bin", Bytes{2});
+  fs::create_symlink("a.bin", dir / "src/inside.bin");
+  fs::create_symlink("missing.bin", dir / "src/dangling.bin");
+  fs::create_symlink("loop2.bin", dir / "src/loop1.bin");
+  fs::create_symlink("loop1.bin", dir / "src/loop2.bin");
+  fs::create_symlink(dir / "outside.bin", dir / "src/out.bin");
+  ToolRun pack = Tool("-q pack src p1");
+  ASSERT_EQ(pack.code, 0) << pack.err;
+  EXPECT_NE(pack.err.find("leaving out src/dangling.bin: a dangling symbolic link"), std::string::npos) << pack.err;
+  EXPECT_NE(pack.err.find("leaving out src/loop1.bin: a symbolic link that loops"), std::string::npos) << pack.err;
+  EXPECT_NE(pack.err.find("leaving out src/out.bin: a symbolic link to"), std::string::npos) << pack.err;
+  FileSystem files;
+  CPackArchive archive(files);
+  ASSERT_TRUE(archive.Open(dir / "p1"));
+  std::vector<std::string> names;
+  for (const auto& e : archive.entries()) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.bin", "inside.bin"}));
+
+  ToolRun follow = Tool("-q pack --follow-symlinks src p2");
+  ASSERT_EQ(follow.code, 0) << follow.err;
+  CPackArchive followed(files);
+  ASSERT_TRUE(followed.Open(dir / "p2"));
+  EXPECT_GE(followed.Find("out.bin"), 0);
+}
+
 }  // namespace
 }  // namespace sce

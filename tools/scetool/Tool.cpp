@@ -26,6 +26,8 @@ void Info(const ToolContext& context, const std::string& line) {
   if (!context.quiet) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+void Warn(const ToolContext&, const std::string& line) { std::fprintf(stderr, "warning: %s\n", line.c_str()); }
+
 std::string HostNameFromMember(std::string_view memberSjis) {
   std::string utf8 = SjisToUtf8(memberSjis);
   if (Utf8ToSjis(utf8) != memberSjis)

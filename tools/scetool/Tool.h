@@ -37,6 +37,8 @@ void WriteFileOrFail(ToolContext& context, const std::string& path, const std::v
 void Progress(const ToolContext& context, const char* command, size_t index, size_t count, std::string_view what);
 // A line of information on standard error, unless quiet.
 void Info(const ToolContext& context, const std::string& line);
+// Something left out or changed that the user should know of, also with -q.
+void Warn(const ToolContext& context, const std::string& line);
 
 // Member names are Shift-JIS; host file names are UTF-8. Both conversions
 // fail (ToolError) unless the name comes back unchanged.

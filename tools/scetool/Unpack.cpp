@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Tool.h"
+#include "common/ShiftJis.h"
 #include "resource/PackArchive.h"
 #include "resource/PathUtil.h"
 
@@ -17,9 +18,14 @@ struct UnpackOptions {
 };
 
 // A host file name that stays inside the target directory: one component,
-// no separator of either kind, no drive letter, not "." or "..".
-void CheckSafeName(const std::string& hostName, const std::string& shown) {
-  if (hostName.empty() || hostName == "." || hostName == ".." || hostName.find_first_of("/\\:") != std::string::npos)
+// no separator of either kind, no drive letter, not "." or "..". A raw
+// Shift-JIS name may hold the byte of '\\' as the second byte of a character
+// (as in 0x95 0x5C); only a '\\' of its own is a separator.
+void CheckSafeName(const std::string& hostName, const std::string& shown, bool shiftJis) {
+  bool separator = hostName.find_first_of("/:") != std::string::npos;
+  for (size_t i = 0; i < hostName.size() && !separator; i += shiftJis ? CharLength(hostName, i) : 1)
+    separator = hostName[i] == '\\';
+  if (hostName.empty() || hostName == "." || hostName == ".." || separator)
     throw ToolError("refusing member \"" + shown + "\": its name could write outside the target directory");
 }
 
@@ -35,7 +41,7 @@ void RunUnpack(ToolContext& context, const UnpackOptions& options) {
   std::vector<bool> extract(entries.size(), true);
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string host = options.rawNames ? entries[i].name : HostNameFromMember(entries[i].name);
-    CheckSafeName(host, Printable(entries[i].name));
+    CheckSafeName(host, Printable(entries[i].name), options.rawNames);
     hostNames.push_back(host);
     // The runtime finds only the first of two names equal in letter case aside.
     if (pack.Find(entries[i].name) != static_cast<int>(i)) {
