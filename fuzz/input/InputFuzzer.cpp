@@ -17,6 +17,7 @@
 #include "input/InputBar.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Engine.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ constexpr const char* kStems[] = {"./gfb/a", "./gfb/half", "./gfb/none"};
 class InScratchDir {
  public:
   explicit InScratchDir(sce::FileSystem& fs) : previous_(std::filesystem::current_path()) {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("sce_fuzz_input_" + std::to_string(::getpid()));
+    static const sce::fuzz::ScratchDir scratch("sce_fuzz_input");
+    const std::filesystem::path& dir = scratch.Path();
     static bool made = false;
     std::filesystem::create_directories(dir / "gfb");
     std::filesystem::current_path(dir);

@@ -11,13 +11,15 @@
 #include "platform/FileSystem.h"
 #include "resource/PackArchive.h"
 #include "resource/ResourceFile.h"
+#include "support/ScratchDir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> file(data, size);
   std::vector<sce::PackEntry> entries;
   bool parsed = sce::CPackArchive::ParseDirectory(file, entries);
 
-  static const std::string dir = "/tmp/fuzz_pack." + std::to_string(::getpid());
+  static const sce::fuzz::ScratchDir scratch("sce_fuzz_pack");
+  static const std::string dir = scratch.Path().string();
   static sce::FileSystem fs;
   static bool made = fs.CreateDirectories(dir);
   if (!made) std::abort();
@@ -36,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (archive.Find(entries[i].name) > static_cast<int>(i)) std::abort();
     if (i < 4) {
       auto where = sce::LocateResource(fs, path + "/" + entries[i].name);
-      if (!entries[i].name.empty() && entries[i].name.find_first_of("/\\") == std::string::npos && !where)
-        std::abort();
+      if (!entries[i].name.empty() && entries[i].name.find_first_of("/\\") == std::string::npos && !where) std::abort();
     }
   }
   return 0;

@@ -17,14 +17,15 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "save/SaveFormat.h"
 #include "shell/Engine.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 class InScratchDir {
  public:
   InScratchDir() : previous_(std::filesystem::current_path()) {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("sce_fuzz_save_" + std::to_string(::getpid()));
+    static const sce::fuzz::ScratchDir scratch("sce_fuzz_save");
+    const std::filesystem::path& dir = scratch.Path();
     std::filesystem::create_directories(dir / "dat_c");
     std::filesystem::create_directories(dir / "dat");
     std::filesystem::current_path(dir);

@@ -17,6 +17,7 @@
 #include "graphics/image/Gfb.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Engine.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ void Picture(sce::FileSystem& fs, const std::string& path, int w, int h, uint32_
 class InScratchGame {
  public:
   explicit InScratchGame(sce::FileSystem& fs) : previous_(std::filesystem::current_path()) {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("sce_fuzz_scene_" + std::to_string(::getpid()));
+    static const sce::fuzz::ScratchDir scratch("sce_fuzz_scene");
+    const std::filesystem::path& dir = scratch.Path();
     static bool made = false;
     for (const char* d : {"gfb/bg", "gfb/chara", "gfb/rule", "gfb/anime"}) std::filesystem::create_directories(dir / d);
     std::filesystem::current_path(dir);
@@ -103,7 +104,7 @@ std::string N(FuzzedDataProvider& in, int lo, int hi) { return std::to_string(Nu
 std::string Transition(FuzzedDataProvider& in) {
   std::string s;
   if (in.ConsumeBool()) s += std::string(Pick(in, kRules)) + ", ";
-  return s + Pick(in, kModes) + ", " + N(in, 0, 1500);
+  return s + Pick(in, kModes) + ", " + N(in, 0, 300);
 }
 
 std::string Group(FuzzedDataProvider& in) {
@@ -125,13 +126,15 @@ std::string Statement(FuzzedDataProvider& in) {
       return std::string("Clear(") + Pick(in, kPictures) + ", " + Transition(in) + ");";
     case 4:
       return "LayerAction(" + N(in, 0, 8) + ", " + Pick(in, kActions) + ", " + N(in, -100, 900) + ", " +
-             N(in, -100, 700) + ", " + N(in, 0, 1000) + ", " + N(in, 0, 1) + ");";
+             N(in, -100, 700) + ", " + N(in, 0, 300) + ", " + N(in, 0, 1) + ");";
     case 5:
-      return "Wait(" + N(in, 0, 800) + (in.ConsumeBool() ? ", 1" : "") + ");";
+      return "Wait(" + N(in, 0, 200) + (in.ConsumeBool() ? ", 1" : "") + ");";
     case 6:
-      return "Flash(" + N(in, 0, 600) + ", " + N(in, 0, 0xFFFFFF) + ");";
+      return "Flash(" + N(in, 0, 200) + ", " + N(in, 0, 0xFFFFFF) + ");";
     case 7:
-      return "Shake(" + N(in, 0, 4) + (in.ConsumeBool() ? ", " + N(in, 0, 3) : "") + ");";
+      // A shake waits in place for its whole length: the costliest statement.
+      return "Shake(" + std::to_string(in.ConsumeIntegralInRange<int>(0, 2)) +
+             (in.ConsumeBool() ? ", " + std::to_string(in.ConsumeIntegralInRange<int>(0, 3)) : "") + ");";
     case 8:
       return "Restart();";
     default:
@@ -144,8 +147,10 @@ std::string Statement(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   sce::HeadlessOptions options;
-  options.untilMs = 20000;
-  options.stepMs = 17;
+  // Bounded so that an input runs in milliseconds: a few virtual seconds,
+  // a frame per step, at most 150 frames (the costly part is composing them).
+  options.untilMs = 5000;
+  options.stepMs = 34;
   sce::HeadlessPlatform platform(options);
   InScratchGame scratch(platform.Files());
   std::string script;
@@ -163,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.IndexLabels("./scene.sce");
     engine.script.readTable.Build(engine.script.text);
     // Frames until the script ends and its tasks are done, within a bound.
-    for (int frame = 0; frame < 600; ++frame) {
+    for (int frame = 0; frame < 150; ++frame) {
       // Lines that widgets and tasks queue are dropped: only the script runs.
       engine.shell.lineQueue.clear();
       if (engine.StatementStep() == sce::CEngine::Step::kEnd && !engine.TasksUpdate()) break;

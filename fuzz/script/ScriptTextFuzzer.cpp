@@ -12,6 +12,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "script/Expression.h"
 #include "shell/Engine.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ namespace {
 class InScratchDir {
  public:
   InScratchDir() : previous_(std::filesystem::current_path()) {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("sce_fuzz_script_" + std::to_string(::getpid()));
+    static const sce::fuzz::ScratchDir scratch("sce_fuzz_script");
+    const std::filesystem::path& dir = scratch.Path();
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
   }

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "sound/audlib2/OggFileReader.h"
 #include "sound/audlib2/PlainWavFileReader.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ void Exercise(audlib2::CWaveReader& r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/sce-fuzz-sound-" + std::to_string(getpid());
+  static const sce::fuzz::ScratchDir scratch("sce_fuzz_sound");
+  static const std::string path = (scratch.Path() / "input").string();
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
