@@ -9,6 +9,7 @@ void SetupGlpk(CLI::App&, ToolContext&);
 void SetupUnglpk(CLI::App&, ToolContext&);
 void SetupLzss(CLI::App&, ToolContext&);
 void SetupImage(CLI::App&, ToolContext&);
+void SetupScript(CLI::App&, ToolContext&);
 
 const std::vector<Subcommand> kSubcommands = {
     {"pack", "Write a GPK2 pack of the files of a directory", SetupPack},
@@ -18,6 +19,7 @@ const std::vector<Subcommand> kSubcommands = {
     {"unglpk", "Decompress a GLPK container (.scb) back to its script", SetupUnglpk},
     {"lzss", "Encode or decode a raw LZSS stream", SetupLzss},
     {"image", "Convert pictures between PNG, GFB, GEF and BMP (and from JPEG), or describe one", SetupImage},
+    {"script", "Decode a script to UTF-8 text for editing, or encode the text back (decode, encode)", SetupScript},
 };
 
 }  // namespace sce::tool
