@@ -35,8 +35,9 @@ Format FormatOf(const std::string& path, bool forWriting) {
   if (ext == ".gef") return Format::Gef;
   if (ext == ".bmp") return Format::Bmp;
   if ((ext == ".jpg" || ext == ".jpeg") && !forWriting) return Format::Jpg;
-  throw ToolError(path + ": " + (forWriting ? "cannot write this format (use .png, .gfb, .gef or .bmp)"
-                                            : "unknown picture format (use .png, .gfb, .gef, .bmp or .jpg)"));
+  throw ToolError(path + ": " +
+                  (forWriting ? "cannot write this format (use .png, .gfb, .gef or .bmp)"
+                              : "unknown picture format (use .png, .gfb, .gef, .bmp or .jpg)"));
 }
 
 std::unique_ptr<CBmp> ReadPng(const std::vector<uint8_t>& file, const std::string& path) {
@@ -79,8 +80,7 @@ std::vector<uint8_t> WritePng(const CBmp& picture, const std::string& path) {
   return out;
 }
 
-std::unique_ptr<CBmp> Read(ToolContext& context, const std::string& path, Format format) {
-  const std::vector<uint8_t> file = ReadFileOrFail(context, path);
+std::unique_ptr<CBmp> Decode(const std::vector<uint8_t>& file, const std::string& path, Format format) {
   if (format == Format::Png) return ReadPng(file, path);
   std::unique_ptr<CBmp> image;
   switch (format) {
@@ -98,11 +98,16 @@ std::unique_ptr<CBmp> Read(ToolContext& context, const std::string& path, Format
   }
   MemorySource in(file.data(), file.size());
   if (!image->Load(in)) {
-    std::string why = "not a readable picture of its format (wrong magic, sizes that do not match the data, or cut short)";
+    std::string why =
+        "not a readable picture of its format (wrong magic, sizes that do not match the data, or cut short)";
     if (auto* jpg = dynamic_cast<CJpg*>(image.get()); jpg && !jpg->LastError().empty()) why = jpg->LastError();
     throw ToolError(path + ": " + why);
   }
   return image;
+}
+
+std::unique_ptr<CBmp> Read(ToolContext& context, const std::string& path, Format format) {
+  return Decode(ReadFileOrFail(context, path), path, format);
 }
 
 struct ImageOptions {
@@ -155,8 +160,7 @@ void Describe(ToolContext& context, const std::string& path) {
   const Format format = FormatOf(path, false);
   std::unique_ptr<CBmp> picture = Read(context, path, format);
   static const char* const kNames[] = {"PNG", "GFB", "GEF", "BMP", "JPEG"};
-  std::printf("%s: %s, %d x %d\n", path.c_str(), kNames[static_cast<int>(format)], picture->Width(),
-              picture->Height());
+  std::printf("%s: %s, %d x %d\n", path.c_str(), kNames[static_cast<int>(format)], picture->Width(), picture->Height());
   if (format == Format::Gfb) {
     const std::vector<uint8_t> file = ReadFileOrFail(context, path);
     std::printf("  scramble flag %u, compression flag %u, packed size %u, raw size %u\n", ReadLe32(&file[4]),
@@ -177,12 +181,25 @@ void Describe(ToolContext& context, const std::string& path) {
 
 }  // namespace
 
+bool IsPictureName(const std::string& name) {
+  try {
+    return FormatOf(name, false) != Format::Png;
+  } catch (const ToolError&) {
+    return false;
+  }
+}
+
+std::vector<uint8_t> PictureToPng(const std::vector<uint8_t>& file, const std::string& name) {
+  return WritePng(*Decode(file, name, FormatOf(name, false)), name);
+}
+
 void SetupImage(CLI::App& command, ToolContext& context) {
   auto o = std::make_shared<ImageOptions>();
   command.add_option("IN", o->input, "Picture to read (.png, .gfb, .gef, .bmp, .jpg)");
   command.add_option("OUT", o->output, "Picture to write (.png, .gfb, .gef, .bmp)");
   command.add_option("--info", o->info, "Describe FILE instead of converting")->option_text("FILE");
-  command.add_flag("--compress", o->compress, "GFB output: LZSS-compress the pixels (stored plain if that saves nothing)");
+  command.add_flag("--compress", o->compress,
+                   "GFB output: LZSS-compress the pixels (stored plain if that saves nothing)");
   command.add_flag("--scramble", o->scramble, "GFB output: scramble the stored data with the header key");
   command.add_flag("--opaque", o->opaque, "Set every alpha byte to 255 (JPEG and 24-bit BMP pictures load with 0)");
   command.callback([&context, o] {

@@ -1,5 +1,5 @@
 // scetool: packs, compiled scripts and raw LZSS streams of the game's data.
-// Exit codes: 0 done, 2 bad input or a failed write (one line on standard error).
+// Exit codes: 0 done, 1 differences found (diff), 2 bad input or a failed write (one line on standard error).
 #include <cstdio>
 #include <string>
 
@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   ToolContext context;
   CLI::App app{"scetool: asset tool for the game's data files (packs, compiled scripts, LZSS streams)"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "scetool 0.1.0");
   app.add_flag("-q,--quiet", context.quiet, "No progress or information lines");
   for (const Subcommand& sub : kSubcommands) sub.setup(*app.add_subcommand(sub.name, sub.description), context);
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::string help = "scetool";
     for (const CLI::App* sub = &app; !sub->get_subcommands().empty(); sub = sub->get_subcommands().front())
@@ -36,6 +39,8 @@ int main(int argc, char** argv) {
   } catch (const ToolError& e) {
     std::fprintf(stderr, "scetool: %s\n", e.what());
     return 2;
+  } catch (const ToolExit& e) {
+    return e.code;
   }
   return 0;
 }

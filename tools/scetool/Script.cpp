@@ -19,23 +19,10 @@ struct ScriptOptions {
   bool plain = false;
 };
 
-ScriptSource ReadScript(ToolContext& context, const std::string& path) {
-  ScriptSource source;
-  std::vector<uint8_t> file = ReadFileOrFail(context, path);
-  if (!HasExtension(path, ".scb")) {
-    source.content = std::move(file);
-    return source;
-  }
-  CLzss lzss;
-  if (lzss.ReadGlpk(file, source.content) != 0)
-    throw ToolError(path + " is not a readable GLPK file (wrong magic, size 0, or a damaged stream)");
-  source.compiled = true;
-  source.inverted = file.size() >= CLzss::kGlpkHeaderSize && (file[8] | file[9] | file[10] | file[11]) != 0;
-  return source;
-}
-
 void RunDecode(ToolContext& context, const ScriptOptions& options) {
-  ScriptSource source = ReadScript(context, options.input);
+  ScriptSource source;
+  if (!ReadScriptSource(options.input, ReadFileOrFail(context, options.input), source))
+    throw ToolError(options.input + " is not a readable GLPK file (wrong magic, size 0, or a damaged stream)");
   std::string text, error;
   if (!DecodeScriptText(source, text, error)) throw ToolError(options.input + ": " + error);
   WriteFileOrFail(context, options.output, std::vector<uint8_t>(text.begin(), text.end()));
@@ -56,9 +43,9 @@ void RunEncode(ToolContext& context, const ScriptOptions& options) {
   bool invert = encoded.invertedGiven ? encoded.inverted : true;
   if (options.invert) invert = true;
   if (options.plain) invert = false;
-  CLzss lzss;
+  auto lzss = std::make_unique<CLzss>();
   std::vector<uint8_t> glpk;
-  if (!lzss.BuildGlpk(content, invert, glpk)) throw ToolError(options.input + " is too large");
+  if (!lzss->BuildGlpk(content, invert, glpk)) throw ToolError(options.input + " is too large");
   WriteFileOrFail(context, options.output, glpk);
 }
 

@@ -1,7 +1,12 @@
 #include "ScriptText.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "common/ShiftJis.h"
 #include "platform/TextCodec.h"
+#include "resource/Lzss.h"
+#include "resource/PathUtil.h"
 
 namespace sce::tool {
 
@@ -12,8 +17,9 @@ std::string Place(int line, int column) {
 }
 
 std::string Hex(uint8_t b) {
-  static const char digits[] = "0123456789ABCDEF";
-  return std::string("0x") + digits[b >> 4] + digits[b & 15];
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", b);
+  return text;
 }
 
 // True when every line end is CR LF: no bare CR, no bare LF.
@@ -36,6 +42,19 @@ size_t Utf8Length(uint8_t lead) {
 
 }  // namespace
 
+bool ReadScriptSource(std::string_view name, std::vector<uint8_t> file, ScriptSource& source) {
+  source = ScriptSource{};
+  if (!HasExtension(name, ".scb")) {
+    source.content = std::move(file);
+    return true;
+  }
+  auto lzss = std::make_unique<CLzss>();
+  if (lzss->ReadGlpk(file, source.content) != 0) return false;
+  source.compiled = true;
+  source.inverted = (file[8] | file[9] | file[10] | file[11]) != 0;
+  return true;
+}
+
 bool DecodeScriptText(const ScriptSource& source, std::string& utf8, std::string& error) {
   std::string_view sjis(reinterpret_cast<const char*>(source.content.data()), source.content.size());
   std::string body = SjisToUtf8(sjis);
@@ -46,7 +65,7 @@ bool DecodeScriptText(const ScriptSource& source, std::string& utf8, std::string
       std::string_view one = sjis.substr(i, CharLength(sjis, i));
       if (Utf8ToSjis(SjisToUtf8(one)) != one) {
         std::string bytes = Hex(one[0]);
-        if (one.size() == 2) bytes += " " + Hex(one[1]);
+        if (one.size() == 2) bytes.append(" ").append(Hex(one[1]));
         error =
             Place(line, column) + "the Shift-JIS character " + bytes + " has no Unicode form that converts back to it";
         return false;

@@ -22,6 +22,10 @@ struct ScriptSource {
   bool inverted = false;         // the container stored its payload inverted
 };
 
+// A script file's bytes as read by the runtime: a name whose extension holds
+// ".scb" is a GLPK container. False when the container does not decode.
+bool ReadScriptSource(std::string_view name, std::vector<uint8_t> file, ScriptSource& source);
+
 // The UTF-8 text for content; false with error "line L, column C: ..." when a
 // byte or character of content has no Unicode form that converts back to it.
 bool DecodeScriptText(const ScriptSource& source, std::string& utf8, std::string& error);

@@ -10,10 +10,16 @@ void SetupUnglpk(CLI::App&, ToolContext&);
 void SetupLzss(CLI::App&, ToolContext&);
 void SetupImage(CLI::App&, ToolContext&);
 void SetupScript(CLI::App&, ToolContext&);
+void SetupExtract(CLI::App&, ToolContext&);
+void SetupReplace(CLI::App&, ToolContext&);
+void SetupDiff(CLI::App&, ToolContext&);
 
 const std::vector<Subcommand> kSubcommands = {
     {"pack", "Write a GPK2 pack of the files of a directory", SetupPack},
     {"unpack", "Extract the members of a GPK2 pack into a directory", SetupUnpack},
+    {"extract", "Write some members of a GPK2 pack as files", SetupExtract},
+    {"replace", "Replace (or --add) one member of a GPK2 pack; the pack is rewritten safely", SetupReplace},
+    {"diff", "Compare two packs or folders member by member (exit 1 when they differ)", SetupDiff},
     {"list", "List the members of a GPK2 pack: offset, size, name", SetupList},
     {"glpk", "Compress a script (.sce) into a GLPK container (.scb)", SetupGlpk},
     {"unglpk", "Decompress a GLPK container (.scb) back to its script", SetupUnglpk},

@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "resource/PackArchive.h"
 
 namespace sce::tool {
 
 // Bad input or a failed write: main prints the message as one line and exits with 2.
 struct ToolError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A finished command whose exit code is not 0 (diff: 1 when the two differ).
+struct ToolExit {
+  int code;
 };
 
 struct ToolContext {
@@ -30,8 +36,16 @@ struct Subcommand {
 };
 extern const std::vector<Subcommand> kSubcommands;
 
+// "cannot read PATH: <the system's reason>".
+std::string ReadFailure(ToolContext& context, const std::string& path);
 std::vector<uint8_t> ReadFileOrFail(ToolContext& context, const std::string& path);
+// Written whole or not at all (a temporary file renamed over the old one).
 void WriteFileOrFail(ToolContext& context, const std::string& path, const std::vector<uint8_t>& data);
+void OpenPackOrFail(ToolContext& context, CPackArchive& pack, const std::string& path);
+
+// A picture member (.gfb .gef .bmp .jpg, any case) as PNG; ToolError when it does not decode.
+bool IsPictureName(const std::string& name);
+std::vector<uint8_t> PictureToPng(const std::vector<uint8_t>& file, const std::string& name);
 
 // "[index/count] what" on standard error, unless quiet.
 void Progress(const ToolContext& context, const char* command, size_t index, size_t count, std::string_view what);

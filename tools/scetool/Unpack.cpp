@@ -2,6 +2,7 @@
 // could reach outside DIR are refused before anything is written.
 #include <memory>
 
+#include "ScriptText.h"
 #include "Tool.h"
 #include "common/ShiftJis.h"
 #include "resource/PackArchive.h"
@@ -15,7 +16,26 @@ struct UnpackOptions {
   std::string pack;
   std::string directory;
   bool rawNames = false;
+  bool convert = false;
 };
+
+// With --convert: pictures become NAME.png and scripts NAME.txt (UTF-8), so
+// the names stay apart and say what they came from.
+void WriteMember(ToolContext& context, const UnpackOptions& options, const std::string& host,
+                 const std::vector<uint8_t>& data) {
+  std::string path = options.directory + "/" + host;
+  if (options.convert && IsPictureName(host)) {
+    WriteFileOrFail(context, path + ".png", PictureToPng(data, host));
+  } else if (options.convert && (HasExtension(host, ".sce") || HasExtension(host, ".scb"))) {
+    ScriptSource source;
+    if (!ReadScriptSource(host, data, source)) throw ToolError(host + " is not a readable GLPK file");
+    std::string text, error;
+    if (!DecodeScriptText(source, text, error)) throw ToolError(host + ": " + error);
+    WriteFileOrFail(context, path + ".txt", std::vector<uint8_t>(text.begin(), text.end()));
+  } else {
+    WriteFileOrFail(context, path, data);
+  }
+}
 
 // A host file name that stays inside the target directory: one component,
 // no separator of either kind, no drive letter, not "." or "..". A raw
@@ -32,8 +52,7 @@ void CheckSafeName(const std::string& hostName, const std::string& shown, bool s
 void RunUnpack(ToolContext& context, const UnpackOptions& options) {
   FileSystem& fs = context.fs;
   CPackArchive pack(fs);
-  if (!fs.IsFile(options.pack)) throw ToolError("cannot read " + options.pack);
-  if (!pack.Open(options.pack)) throw ToolError(options.pack + " is not a GPK2 pack, or its directory is corrupt");
+  OpenPackOrFail(context, pack, options.pack);
 
   // Every name is checked first, so a bad one leaves nothing half-extracted.
   const auto& entries = pack.entries();
@@ -56,7 +75,7 @@ void RunUnpack(ToolContext& context, const UnpackOptions& options) {
     Progress(context, "unpack", i + 1, entries.size(), hostNames[i]);
     std::vector<uint8_t> data;
     if (!pack.ReadMember(static_cast<int>(i), data)) throw ToolError("cannot read member " + hostNames[i]);
-    WriteFileOrFail(context, options.directory + "/" + hostNames[i], data);
+    WriteMember(context, options, hostNames[i], data);
   }
 }
 
@@ -68,6 +87,8 @@ void SetupUnpack(CLI::App& command, ToolContext& context) {
   command.add_option("DIR", options->directory, "Directory to write the members into (created when missing)")
       ->required();
   command.add_flag("--raw-names", options->rawNames, "Keep member names as stored instead of converting to UTF-8");
+  command.add_flag("--convert", options->convert,
+                   "Pictures as PNG (NAME.png) and scripts as UTF-8 text (NAME.txt, see script decode)");
   command.callback([&context, options] { RunUnpack(context, *options); });
 }
 
