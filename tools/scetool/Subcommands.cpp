@@ -13,6 +13,7 @@ void SetupScript(CLI::App&, ToolContext&);
 void SetupExtract(CLI::App&, ToolContext&);
 void SetupReplace(CLI::App&, ToolContext&);
 void SetupDiff(CLI::App&, ToolContext&);
+void SetupDoctor(CLI::App&, ToolContext&);
 
 const std::vector<Subcommand> kSubcommands = {
     {"pack", "Write a GPK2 pack of the files of a directory", SetupPack},
@@ -25,6 +26,8 @@ const std::vector<Subcommand> kSubcommands = {
     {"unglpk", "Decompress a GLPK container (.scb) back to its script", SetupUnglpk},
     {"lzss", "Encode or decode a raw LZSS stream", SetupLzss},
     {"image", "Convert pictures between PNG, GFB, GEF and BMP (and from JPEG), or describe one", SetupImage},
+    {"doctor", "Check a game folder: scripts, the files they name, pictures, sounds, sce.toml (exit 1 on findings)",
+     SetupDoctor},
     {"script", "Decode a script to UTF-8 text for editing, or encode the text back (decode, encode)", SetupScript},
 };
 
