@@ -4,6 +4,7 @@
 // levels, the variable lists, the read-text table and the command table.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ struct ScriptState {
   bool longStatementNoted = false;
   bool longExpressionNoted = false;
   bool saveFailureTold = false;  // the player was told that system data or read flags could not be written
+  // "script:offset" of the statements already reported as naming an unknown
+  // command or a missing call/goto target, so a loop reports each once.
+  std::set<std::string> placesNoted;
 };
 
 }  // namespace sce

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "support/TestSupport.h"
 
@@ -97,7 +98,8 @@ TEST_F(FixtureGame, FirstStartSecondStartAndRebuild) {
   EXPECT_NE(ReadText(dir_ / "first.trace").find("call(Work)"), std::string::npos);
   // The fixture has no pictures (their boxes are expected); the script itself raises none.
   const std::string log = ReadText(dir_ / "first.log");
-  for (const char* fragment : {"call :", "goto :", "大カッコ", "計算構文", "演算結果", "スクリプト", "ネスト"})
+  for (const char* fragment :
+       {"call :", "goto :", "大カッコ", "計算構文", "演算結果", "スクリプト", "ネスト", "unknown command", "missing"})
     EXPECT_EQ(log.find(fragment), std::string::npos) << fragment << "\n" << log;
 
   // A second start takes the variables, the index and the globals from the
@@ -124,11 +126,34 @@ TEST_F(FixtureGame, FirstStartSecondStartAndRebuild) {
 
 TEST_F(FixtureGame, DuplicateFunctionEndsTheRunWithMinusOne) {
   WriteText(dir_ / "game/scr/again.sce", "Title(){\r\n}\r\n");
-  auto r = test::RunProgram({test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "1000", "--log",
-                             dir_ / "dup.log"});
+  auto r = test::RunProgram(
+      {test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "1000", "--log", dir_ / "dup.log"});
   EXPECT_EQ(r.exitCode, 255);
   EXPECT_NE(ReadText(dir_ / "dup.log").find("同名の関数が存在します"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "game/dat_c/system.dat"));  // nothing is saved
+}
+
+// The log names the script, line and column of a statement with an unknown
+// command and of a call or goto to a name that is not defined, once each.
+TEST_F(FixtureGame, TheLogNamesThePlaceOfUnknownCommandsAndMissingTargets) {
+  WriteText(dir_ / "game/scr/main.sce", Crlf("Title(){\n  Frobnicate(1);\n  call(Nowhere);\n\tgoto(nolabel);\n}\n"));
+  auto r = test::RunProgram(
+      {test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "2000", "--log", dir_ / "place.log"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string log = ReadText(dir_ / "place.log");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"unknown command", "./scr/main.sce:2:3"},
+      {"call to a missing function", "./scr/main.sce:3:3"},
+      {"goto to a missing label", "./scr/main.sce:4:2"},
+  };
+  for (const auto& [what, place] : expected) {
+    int lines = 0;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+      lines +=
+          line.rfind("diag\t", 0) == 0 && line.find(what) != std::string::npos && line.find(place) != std::string::npos;
+    EXPECT_EQ(lines, 1) << what << " " << place << "\n" << log;
+  }
 }
 
 TEST_F(FixtureGame, DamagedSystemDataDoesNotStopTheGame) {
