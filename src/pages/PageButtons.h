@@ -23,6 +23,17 @@ struct PageButton {
 // order), then, with springBack, the command that puts it back to normal.
 CInput* AddPageButton(CEngine& e, const PageButton& b, const std::vector<std::string>& clickLines);
 
+// A button that cannot be chosen: the stem's three pictures, and `locked`
+// into the layer after them as the picture of its disabled state, in which
+// it is put.
+CInput* AddLockedButton(CEngine& e, int firstLayer, int id, const std::string& stem, int x, int y,
+                        const std::string& locked);
+
+// The grid of the extras pages' twelve thumbnails: position k (0..11), three
+// columns, read left to right, top to bottom.
+int GridX(int k);
+int GridY(int k);
+
 // Freezes the tasks that exist, places the page's base picture as layer 1500
 // and makes it the lowest layer drawn; marks the page as just built.
 void PlacePageBase(CEngine& e, const char* image);

@@ -19,8 +19,8 @@ constexpr int kLeaveTitleMs = 750;
 
 }  // namespace
 
-// Pages whose builders are not part of the runtime yet: switching to one is
-// refused with a diagnostic, and the page shown stays as it is.
+// Pages that cannot be built (the game's sce.toml has no table for them):
+// switching to one is refused with a diagnostic, and the page shown stays.
 bool CEngine::PageAvailable(int number) const {
   switch (number) {
     case page::kNone:
@@ -32,7 +32,13 @@ bool CEngine::PageAvailable(int number) const {
     case page::kBacklog:
     case page::kNoBuilder:
     case page::kSystemMenu:
+    case page::kMusicRoom:
       return true;
+    // The gallery and the recollection need the game's tables.
+    case page::kGallery:
+      return !pages.extras.slots.empty();
+    case page::kRecollection:
+      return !pages.extras.scenePages.empty();
     default:
       return false;
   }
@@ -80,6 +86,15 @@ void CEngine::SwitchPage(int number, bool push) {
     case page::kBacklog:
       BuildBacklogPage();
       break;
+    case page::kGallery:
+      BuildCgPage();
+      break;
+    case page::kRecollection:
+      BuildScenePage();
+      break;
+    case page::kMusicRoom:
+      BuildMusicPage();
+      break;
     case page::kSystemMenu:
       BuildSystemMenuPage();
       break;
@@ -94,6 +109,7 @@ void CEngine::SwitchPage(int number, bool push) {
 
 void CEngine::LeavePage() {
   pages.MarkBuilt();
+  CloseCgViewerTask();
   gfx.tasks.PauseUpTo(0);
   CScreen* screen = gfx.screen.get();
   if (screen) {

@@ -5,6 +5,8 @@
 // Other subsystems read it through the engine's named operations (Page,
 // PageBelow, PageJustBuilt), never through these fields.
 
+#include "pages/ExtrasState.h"
+
 namespace sce {
 
 // Page numbers.
@@ -50,6 +52,8 @@ class PageState {
   // What the next "Title" call finds in $IsTitle: 1 after a confirmed return to the title, else 0.
   int TitleArgument() const { return titleArgument_; }
   void SetTitleArgument(int v) { titleArgument_ = v; }
+
+  ExtrasState extras;  // the gallery's, recollection's and second title's tables
 
  private:
   int current_ = page::kNone;

@@ -50,6 +50,8 @@ void Diagnostics::Debug(std::string_view textSjis) {
 
 void Diagnostics::Note(std::string_view textUtf8) { Write("diag", Escape(textUtf8), verbose_); }
 
+void Diagnostics::Fatal(std::string_view textUtf8) { Write("error", Escape(textUtf8), true); }
+
 void Diagnostics::LogBox(std::string_view captionSjis, std::string_view textSjis, std::string_view answer) {
   std::string line = Escape(SjisToUtf8(captionSjis)) + "\t" + Escape(SjisToUtf8(textSjis)) + "\t" + std::string(answer);
   Write("box", line, verbose_);

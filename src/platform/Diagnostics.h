@@ -28,6 +28,8 @@ class Diagnostics {
   void Debug(std::string_view textSjis);
   // Our own diagnostics (UTF-8).
   void Note(std::string_view textUtf8);
+  // An error that stops the run: the log and always standard error (UTF-8).
+  void Fatal(std::string_view textUtf8);
   // One message box with its answer ("ok", "yes", "no"); texts Shift-JIS.
   void LogBox(std::string_view captionSjis, std::string_view textSjis, std::string_view answer);
   // One executed statement (--trace): script, offset, text (Shift-JIS).

@@ -194,4 +194,30 @@ std::optional<std::vector<int64_t>> GameConfig::Ints(std::string_view key, size_
   return std::nullopt;
 }
 
+std::optional<std::vector<std::string>> GameConfig::Keys(std::string_view key) {
+  auto* node = static_cast<const toml::node*>(Node(key));
+  if (!node) return std::nullopt;
+  const toml::table* table = node->as_table();
+  if (!table) {
+    Fail(key, "a table");
+    return std::nullopt;
+  }
+  std::vector<std::string> out;
+  for (const auto& [name, value] : *table) out.emplace_back(name.str());
+  return out;
+}
+
+std::optional<size_t> GameConfig::Count(std::string_view key) {
+  auto* node = static_cast<const toml::node*>(Node(key));
+  if (!node) return std::nullopt;
+  if (const toml::array* array = node->as_array()) return array->size();
+  Fail(key, "an array");
+  return std::nullopt;
+}
+
+const std::string& GameConfig::Refuse(std::string_view key, std::string_view expected) {
+  Fail(key, expected);
+  return error_;
+}
+
 }  // namespace sce

@@ -37,6 +37,14 @@ class GameConfig {
   std::optional<std::vector<std::string>> Strings(std::string_view key, size_t count = 0);
   std::optional<std::vector<int64_t>> Ints(std::string_view key, size_t count = 0);
 
+  // The names of a table's keys, in name order; nothing (Error() set)
+  // when the key is missing or not a table.
+  std::optional<std::vector<std::string>> Keys(std::string_view key);
+  // The number of elements of an array; nothing when missing or not an array.
+  std::optional<size_t> Count(std::string_view key);
+  // Sets Error() to "<file>: key '<key>' must be <expected>" and gives it.
+  const std::string& Refuse(std::string_view key, std::string_view expected);
+
   // The last error, for example "sce.toml: missing key 'voice.keys'".
   const std::string& Error() const { return error_; }
 

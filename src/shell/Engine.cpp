@@ -13,6 +13,11 @@ CEngine::CEngine(Platform& p, const EngineOptions& o, CommandRegistration regist
 void CEngine::Create() {
   SoundCreate();
   LoadChoiceTables();
+  // A mistake in the extras tables stops the game now rather than on a page.
+  if (std::string error = LoadExtrasTables(); !error.empty()) {
+    platform.Diag().Fatal(error);
+    throw EngineExit{2};
+  }
   ScreenCreate();
 }
 

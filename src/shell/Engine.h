@@ -200,7 +200,7 @@ class CEngine {
   void BeginLoadBatch();
   void EndLoadBatch();
   void ReportLoadFailure(const char* image);
-  void MarkSeen(const char* image);  // seam until the CG gallery lands
+  void MarkSeen(const char* image);  // an event picture unlocks its gallery slot (src/pages)
 
   // ===== sound (src/sound) =====
   CDxSoundEx& Sound();  // the sound manager, created on first use
@@ -335,6 +335,26 @@ class CEngine {
   void ConfirmEndKaisou(int widgetId);
   void SetVoiceEvent(int channel);                          // re-targets the voice setting widgets
   void SetConfStr(const char* text);                        // the configuration page's explanation text
+  // The extras pages. Their game tables come from sce.toml at start: the
+  // error line naming the bad key, or "" (no file or no extras sections too).
+  std::string LoadExtrasTables();
+  void BuildCgPage();
+  void SetCGPage(int number, int step);  // step 0: that page; +1 / -1: the next / previous, wrapping
+  void ShowCG(const char* path, int showNumber);
+  void ReturnCG();           // the viewer's click: the next variant, or back to the thumbnails
+  void CloseCgViewerTask();  // the page goes while a picture is shown
+  // The next seen variant of a slot from position on: its show number (0: none), name and position.
+  int FindCgVariant(int slot, int& position, std::string& name, bool small);
+  void MarkSceneSeen(const std::string& functionName);  // every call passes here
+  bool SceneFunctionOf(const std::string& flag, std::string& function);  // true when the flag is set
+  void BuildScenePage();
+  void SetKaisouPage(int n);  // a group 0..5; -1 the next, -2 the previous
+  void OpenScene(const char* function);
+  void BuildMusicPage();
+  void PlayBGMSys(int n);  // n >= 1 that track; 0, -1 the selected one; -2 the next while music plays
+  void StopBGMSys();
+  void SetSecondButton();
+  RouteState GetRouteState();
   int Page() const { return pages.Current(); }              // the page shown
   int PageBelow() const { return pages.Below(); }           // the page a return goes back to, 0 when none
   bool PageJustBuilt() const { return pages.JustBuilt(); }  // keys and right clicks wait while set

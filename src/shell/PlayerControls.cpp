@@ -107,6 +107,7 @@ void CEngine::OnRightClick() {
       break;
     case page::kGallery:
       if (GetSysInt("$sys_cgtask") != -1) {
+        pages.extras.cgClickPending = true;
         InputClick(0, 0);
         break;
       }

@@ -254,7 +254,7 @@ TEST_F(PageFramework, GameReentryCarriesOutTheMenuRequests) {
   engine_->OnRightClick();
   Settle();
   EXPECT_EQ(engine_->Page(), page::kGame);
-  // Pages whose builders are not part of the runtime yet are refused, and say so.
+  // Pages the game has no tables for (this fixture has no sce.toml) are refused, and say so.
   Run("SetSysParam($sys_saveomakepage,0)");
   Run("CallOmakePage()");
   EXPECT_NE(Log().find("page 7 is not available"), std::string::npos);
