@@ -44,6 +44,7 @@ class ExtrasConfig : public ::testing::Test {
   RunResult Start(const std::string& toml) {
     const std::string game = dir_ / "game";
     std::filesystem::remove_all(game);
+    WriteText(game + "/system.sce", "SetSysParam($sys_dispeff, 1);\r\n");
     WriteText(game + "/sce.toml",
               "[voice]\nkeys = [\"\", \"\", \"\", \"\", \"\", \"\"]\n[system_voice]\n"
               "characters = [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\"]\npurposes = [\"p\", \"q\"]\n" +
