@@ -28,16 +28,16 @@ constexpr int kRate = 44100;
 const std::string& Movie(int kind) {
   static std::string paths[2];
   if (paths[kind].empty()) {
-    sce::test::MovieSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.seconds = kSeconds;
-    spec.container = kind == 0 ? "mp4" : "mpeg";
-    spec.video = kind == 0 ? "libx264" : "mpeg1video";
-    spec.audio = kind == 0 ? "aac" : "mp2";
-    auto path = std::filesystem::temp_directory_path() / (std::string("sce-bench-movie.") + spec.container);
+    sce::test::MovieRecipe recipe;
+    recipe.width = kWidth;
+    recipe.height = kHeight;
+    recipe.seconds = kSeconds;
+    recipe.container = kind == 0 ? "mp4" : "mpeg";
+    recipe.video = kind == 0 ? "libx264" : "mpeg1video";
+    recipe.audio = kind == 0 ? "aac" : "mp2";
+    auto path = std::filesystem::temp_directory_path() / (std::string("sce-bench-movie.") + recipe.container);
     std::string error;
-    if (!sce::test::WriteMovie(path.string(), spec, &error)) return paths[kind] = "";
+    if (!sce::test::WriteMovie(path.string(), recipe, &error)) return paths[kind] = "";
     paths[kind] = path.string();
   }
   return paths[kind];

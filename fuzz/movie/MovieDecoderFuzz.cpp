@@ -27,16 +27,16 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
   for (Kind k :
        {Kind{"mpeg", "mpeg1video", "mp2"}, Kind{"avi", "mpeg4", "pcm_s16le"}, Kind{"asf", "wmv2", "wmav2"},
         Kind{"ogg", "libtheora", "libvorbis"}, Kind{"mp4", "libx264", "aac"}, Kind{"webm", "libvpx", "libopus"}}) {
-    sce::test::MovieSpec spec;
-    spec.container = k.container;
-    spec.video = k.video;
-    spec.audio = k.audio;
-    spec.width = 48;
-    spec.height = 32;
-    spec.seconds = 0.4;
-    if (std::string(k.audio) == "libopus") spec.sampleRate = 48000;
+    sce::test::MovieRecipe recipe;
+    recipe.container = k.container;
+    recipe.video = k.video;
+    recipe.audio = k.audio;
+    recipe.width = 48;
+    recipe.height = 32;
+    recipe.seconds = 0.4;
+    if (std::string(k.audio) == "libopus") recipe.sampleRate = 48000;
     std::string path = "/tmp/sce-fuzz-movie-seed-" + std::to_string(getpid());
-    if (!sce::test::WriteMovie(path, spec)) continue;
+    if (!sce::test::WriteMovie(path, recipe)) continue;
     std::ifstream in(path, std::ios::binary);
     seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::remove(path.c_str());

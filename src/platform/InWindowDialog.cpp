@@ -82,14 +82,14 @@ void InWindowDialog::DrawButtons(const std::vector<std::string>& labels, int pre
   }
 }
 
-void InWindowDialog::RenderText(const TextDialogSpec& spec, const std::string& text, const std::string& composing,
+void InWindowDialog::RenderText(const TextDialogRequest& request, const std::string& text, const std::string& composing,
                                 int pressed) {
-  int lines = static_cast<int>(spec.linesSjis.size() + spec.notesSjis.size());
+  int lines = static_cast<int>(request.linesSjis.size() + request.notesSjis.size());
   int height = kCaptionHeight + kPad + lines * kLineHeight + 8 + kFieldHeight + kPad + kButtonHeight + kPad;
-  DrawFrame(spec.captionSjis, kTextBoxWidth, height);
+  DrawFrame(request.captionSjis, kTextBoxWidth, height);
   const Rect box = layout_.box;
   int y = box.top + kCaptionHeight + kPad;
-  for (const auto* group : {&spec.linesSjis, &spec.notesSjis}) {
+  for (const auto* group : {&request.linesSjis, &request.notesSjis}) {
     for (const auto& l : *group) {
       if (font_) BoxText(frame_, *font_, l, box.left + kPad, y, kTextColour);
       y += kLineHeight;
@@ -116,8 +116,8 @@ void InWindowDialog::RenderText(const TextDialogSpec& spec, const std::string& t
     }
     BoxFill(frame_, Rect{caret, ty, caret + 1, ty + kFontHeight}.Intersect(clip), kTextColour);
   }
-  std::vector<std::string> labels{spec.okLabelSjis};
-  if (!spec.cancelLabelSjis.empty()) labels.push_back(spec.cancelLabelSjis);
+  std::vector<std::string> labels{request.okLabelSjis};
+  if (!request.cancelLabelSjis.empty()) labels.push_back(request.cancelLabelSjis);
   DrawButtons(labels, pressed);
 }
 
@@ -193,19 +193,19 @@ bool InWindowDialog::Loop(Run& run) {
   return *result;
 }
 
-bool InWindowDialog::EditText(const TextDialogSpec& spec, std::string& textSjis) {
-  std::string text = textSjis.substr(0, spec.maxBytes), composing;
-  const bool cancellable = !spec.cancelLabelSjis.empty();
+bool InWindowDialog::EditText(const TextDialogRequest& request, std::string& textSjis) {
+  std::string text = textSjis.substr(0, request.maxBytes), composing;
+  const bool cancellable = !request.cancelLabelSjis.empty();
   Run run;
   run.onQuit = !cancellable;
-  run.render = [&](int pressed) { RenderText(spec, text, composing, pressed); };
+  run.render = [&](int pressed) { RenderText(request, text, composing, pressed); };
   run.handle = [&](const Event& e, bool& changed) -> std::optional<bool> {
     switch (e.type) {
       case Event::Type::TextInput: {
         std::string typed = Utf8ToSjis(e.text);
         for (size_t i = 0; i < typed.size();) {
           size_t n = CharLength(typed, i);
-          if (text.size() + n > spec.maxBytes) break;
+          if (text.size() + n > request.maxBytes) break;
           text += typed.substr(i, n);
           i += n;
         }

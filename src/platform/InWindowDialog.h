@@ -21,7 +21,7 @@ class InWindowDialog {
 
   // Enter confirms, Escape or the cancel button cancels (when there is one),
   // Backspace deletes a character; typed text arrives as TextInput events.
-  bool EditText(const TextDialogSpec& spec, std::string& textSjis);
+  bool EditText(const TextDialogRequest& request, std::string& textSjis);
   // A list of faces (UTF-8 family names); Up/Down, the wheel and the mouse
   // pick, Enter or OK confirms, Escape or Cancel leaves faceSjis unchanged.
   bool ChooseFace(const std::vector<std::string>& facesUtf8, std::string& faceSjis);
@@ -41,7 +41,7 @@ class InWindowDialog {
  private:
   struct Run;
   bool Loop(Run& run);
-  void RenderText(const TextDialogSpec& spec, const std::string& text, const std::string& composing, int pressed);
+  void RenderText(const TextDialogRequest& request, const std::string& text, const std::string& composing, int pressed);
   void RenderFaces(const std::vector<std::string>& faces, int selected, int top, int pressed);
   void DrawFrame(const std::string& captionSjis, int width, int height);
   void DrawButtons(const std::vector<std::string>& labels, int pressed);

@@ -69,7 +69,7 @@ class MessageBoxPresenter {
 };
 
 // A modal dialog with one text field (name entry, save comment).
-struct TextDialogSpec {
+struct TextDialogRequest {
   std::string captionSjis;
   std::vector<std::string> linesSjis;  // texts above the field
   std::vector<std::string> notesSjis;  // texts beside or below the field
@@ -125,8 +125,8 @@ class Platform {
   // Checking the entry is the caller's. Headless: answered by the input
   // script's "text" lines; with none left a dialog that can be cancelled is,
   // one that cannot is confirmed as it stands.
-  virtual bool TextDialog(const TextDialogSpec& spec, std::string& /*textSjis*/) {
-    return spec.cancelLabelSjis.empty();
+  virtual bool TextDialog(const TextDialogRequest& request, std::string& /*textSjis*/) {
+    return request.cancelLabelSjis.empty();
   }
   // The face chooser over the installed fixed-pitch Japanese faces. faceSjis
   // holds the current face and receives the chosen one (true); cancelled:

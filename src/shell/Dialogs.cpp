@@ -14,11 +14,11 @@ constexpr size_t kNameBytes = 8, kCommentBytes = 30;
 constexpr size_t kFieldBytes = 259;
 
 // Asks until the text passes the check; each refusal is a message box and an empty field.
-bool AskChecked(Platform& platform, const TextDialogSpec& spec, std::string& text, size_t maxBytes,
+bool AskChecked(Platform& platform, const TextDialogRequest& request, std::string& text, size_t maxBytes,
                 const char* tooLong) {
   std::string entry = text;
   for (;;) {
-    if (!platform.TextDialog(spec, entry)) return false;
+    if (!platform.TextDialog(request, entry)) return false;
     std::string problem = CheckFullWidth(entry, maxBytes, tooLong);
     if (problem.empty()) {
       text = entry;
@@ -41,26 +41,26 @@ std::string CheckFullWidth(const std::string& sjis, size_t maxBytes, const char*
 }
 
 void EnterNameDialog(Platform& platform, std::string& text, int mode) {
-  TextDialogSpec spec;
-  spec.captionSjis = Utf8ToSjis(texts::kNameCaption);
-  spec.linesSjis = {Utf8ToSjis(mode == 0 ? texts::kFamilyNamePrompt : texts::kGivenNamePrompt),
+  TextDialogRequest request;
+  request.captionSjis = Utf8ToSjis(texts::kNameCaption);
+  request.linesSjis = {Utf8ToSjis(mode == 0 ? texts::kFamilyNamePrompt : texts::kGivenNamePrompt),
                     Utf8ToSjis(texts::kNameNote)};
-  spec.okLabelSjis = "OK";
-  spec.maxBytes = kFieldBytes;
-  AskChecked(platform, spec, text, kNameBytes, texts::kNameTooLong);
+  request.okLabelSjis = "OK";
+  request.maxBytes = kFieldBytes;
+  AskChecked(platform, request, text, kNameBytes, texts::kNameTooLong);
 }
 
 int SaveCommentDialog(Platform& platform, std::string& text, int slot) {
   char question[128];
   std::snprintf(question, sizeof question, texts::kSaveQuestion, slot + 1);
-  TextDialogSpec spec;
-  spec.captionSjis = Utf8ToSjis(texts::kSaveCaption);
-  spec.linesSjis = {Utf8ToSjis(question)};
-  spec.notesSjis = {Utf8ToSjis(texts::kCommentNote)};
-  spec.okLabelSjis = Utf8ToSjis(texts::kYes);
-  spec.cancelLabelSjis = Utf8ToSjis(texts::kCancel);
-  spec.maxBytes = kFieldBytes;
-  return AskChecked(platform, spec, text, kCommentBytes, texts::kCommentTooLong) ? kDialogConfirmed : kDialogCancelled;
+  TextDialogRequest request;
+  request.captionSjis = Utf8ToSjis(texts::kSaveCaption);
+  request.linesSjis = {Utf8ToSjis(question)};
+  request.notesSjis = {Utf8ToSjis(texts::kCommentNote)};
+  request.okLabelSjis = Utf8ToSjis(texts::kYes);
+  request.cancelLabelSjis = Utf8ToSjis(texts::kCancel);
+  request.maxBytes = kFieldBytes;
+  return AskChecked(platform, request, text, kCommentBytes, texts::kCommentTooLong) ? kDialogConfirmed : kDialogCancelled;
 }
 
 void ChooseFaceDialog(Platform& platform, std::string& face) {

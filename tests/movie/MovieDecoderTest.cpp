@@ -17,7 +17,7 @@
 namespace sce {
 namespace {
 
-using test::MovieSpec;
+using test::MovieRecipe;
 using test::TempDir;
 
 constexpr int kRate = 44100;
@@ -70,12 +70,12 @@ double Level(const std::vector<int16_t>& stereo, int ms) {
 
 struct Format {
   const char* name;
-  MovieSpec spec;
+  MovieRecipe recipe;
 };
 
-MovieSpec Spec(const char* container, const char* video, const char* audio, int rate = kRate, int width = 320,
+MovieRecipe Recipe(const char* container, const char* video, const char* audio, int rate = kRate, int width = 320,
                int height = 240) {
-  MovieSpec s;
+  MovieRecipe s;
   s.width = width;
   s.height = height;
   s.container = container;
@@ -90,26 +90,26 @@ void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 class EveryContainer : public ::testing::TestWithParam<Format> {};
 
 TEST_P(EveryContainer, PicturesAndSoundComeOutOnTheMoviesTimeLine) {
-  const MovieSpec& spec = GetParam().spec;
+  const MovieRecipe& recipe = GetParam().recipe;
   TempDir dir("movie_dec");
   std::string path = dir / "movie";
   std::string error;
-  ASSERT_TRUE(test::WriteMovie(path, spec, &error)) << error;
+  ASSERT_TRUE(test::WriteMovie(path, recipe, &error)) << error;
 
   FileSystem fs;
   auto decoder = OpenMovieDecoder(OpenMovieFile(fs, path), MovieDecoderOptions{kRate, 2}, error);
   ASSERT_TRUE(decoder) << error;
-  EXPECT_EQ(decoder->Info().width, spec.width);
-  EXPECT_EQ(decoder->Info().height, spec.height);
+  EXPECT_EQ(decoder->Info().width, recipe.width);
+  EXPECT_EQ(decoder->Info().height, recipe.height);
   EXPECT_TRUE(decoder->HasPicture());
   EXPECT_TRUE(decoder->HasSound());
-  EXPECT_NEAR(decoder->Info().duration, spec.seconds, 0.2);
+  EXPECT_NEAR(decoder->Info().duration, recipe.seconds, 0.2);
 
-  Decoded d = DecodeAll(*decoder, spec.width, spec.height);
+  Decoded d = DecodeAll(*decoder, recipe.width, recipe.height);
   EXPECT_EQ(d.pictureEnd, MovieStatus::End);
   EXPECT_EQ(d.soundEnd, MovieStatus::End);
   // Some muxers trim the last picture with their edit lists; none is lost otherwise.
-  int frames = int(spec.seconds * spec.fps);
+  int frames = int(recipe.seconds * recipe.fps);
   ASSERT_GE(int(d.times.size()), frames - 1);
   ASSERT_LE(int(d.times.size()), frames);
   // The time line starts at the earliest stream: the sound's encoder may
@@ -118,11 +118,11 @@ TEST_P(EveryContainer, PicturesAndSoundComeOutOnTheMoviesTimeLine) {
   EXPECT_LT(d.times[0], 0.05);
   for (size_t i = 0; i < d.times.size(); ++i) {
     // Each picture is the frame its time says, and shows its own number.
-    EXPECT_NEAR(d.times[i] - d.times[0], double(i) / spec.fps, 0.002) << i;
+    EXPECT_NEAR(d.times[i] - d.times[0], double(i) / recipe.fps, 0.002) << i;
     EXPECT_EQ(d.numbers[i], int(i)) << "picture " << i;
   }
   // The sound lasts as long as the movie and the tone sounds where it should.
-  EXPECT_NEAR(double(d.sound.size() / 2) / kRate, spec.seconds, 0.1);
+  EXPECT_NEAR(double(d.sound.size() / 2) / kRate, recipe.seconds, 0.1);
   // The tone sounds where it should on the pictures' time line.
   int first = int(std::lround(d.times[0] * 1000));
   for (int ms : {100, 500, 900, 2100, 2500, 2900}) EXPECT_GT(Level(d.sound, first + ms), 0.8) << ms << " ms";
@@ -130,27 +130,27 @@ TEST_P(EveryContainer, PicturesAndSoundComeOutOnTheMoviesTimeLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movies, EveryContainer,
-                         ::testing::Values(Format{"Mpeg1", Spec("mpeg", "mpeg1video", "mp2")},
-                                           Format{"Mpeg2", Spec("mpeg", "mpeg2video", "mp2")},
-                                           Format{"AviMpeg4Mp2", Spec("avi", "mpeg4", "mp2")},
-                                           Format{"AviMsMpeg4Pcm", Spec("avi", "msmpeg4", "pcm_s16le")},
-                                           Format{"AviMjpegAdpcm", Spec("avi", "mjpeg", "adpcm_ms")},
-                                           Format{"AviCinepakPcm", Spec("avi", "cinepak", "pcm_u8", kRate, 160, 120)},
-                                           Format{"Wmv", Spec("asf", "wmv2", "wmav2")},
-                                           Format{"OggTheora", Spec("ogg", "libtheora", "libvorbis")},
-                                           Format{"Mp4H264", Spec("mp4", "libx264", "aac")},
-                                           Format{"WebmVp8Opus", Spec("webm", "libvpx", "libopus", 48000)},
-                                           Format{"MkvVp9Vorbis", Spec("matroska", "libvpx-vp9", "libvorbis", 22050)}),
+                         ::testing::Values(Format{"Mpeg1", Recipe("mpeg", "mpeg1video", "mp2")},
+                                           Format{"Mpeg2", Recipe("mpeg", "mpeg2video", "mp2")},
+                                           Format{"AviMpeg4Mp2", Recipe("avi", "mpeg4", "mp2")},
+                                           Format{"AviMsMpeg4Pcm", Recipe("avi", "msmpeg4", "pcm_s16le")},
+                                           Format{"AviMjpegAdpcm", Recipe("avi", "mjpeg", "adpcm_ms")},
+                                           Format{"AviCinepakPcm", Recipe("avi", "cinepak", "pcm_u8", kRate, 160, 120)},
+                                           Format{"Wmv", Recipe("asf", "wmv2", "wmav2")},
+                                           Format{"OggTheora", Recipe("ogg", "libtheora", "libvorbis")},
+                                           Format{"Mp4H264", Recipe("mp4", "libx264", "aac")},
+                                           Format{"WebmVp8Opus", Recipe("webm", "libvpx", "libopus", 48000)},
+                                           Format{"MkvVp9Vorbis", Recipe("matroska", "libvpx-vp9", "libvorbis", 22050)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MovieDecoder, WidePicturesKeepTheirShapeAndBottomUpRowsComeOutFlipped) {
   TempDir dir("movie_wide");
-  MovieSpec spec = Spec("avi", "mpeg4", "");
-  spec.width = 320;
-  spec.height = 180;
-  spec.seconds = 0.2;
+  MovieRecipe recipe = Recipe("avi", "mpeg4", "");
+  recipe.width = 320;
+  recipe.height = 180;
+  recipe.seconds = 0.2;
   std::string error;
-  ASSERT_TRUE(test::WriteMovie(dir / "wide.avi", spec, &error)) << error;
+  ASSERT_TRUE(test::WriteMovie(dir / "wide.avi", recipe, &error)) << error;
   FileSystem fs;
   auto d = OpenMovieDecoder(OpenMovieFile(fs, dir / "wide.avi"), {}, error);
   ASSERT_TRUE(d) << error;
@@ -173,10 +173,10 @@ TEST(MovieDecoder, WidePicturesKeepTheirShapeAndBottomUpRowsComeOutFlipped) {
 
 TEST(MovieDecoder, SoundAtAnImpossibleRateIsLeftOutAndThePicturesStillPlay) {
   TempDir dir("movie_rate");
-  MovieSpec spec = Spec("avi", "mpeg4", "pcm_s16le");
-  spec.seconds = 1.0;
+  MovieRecipe recipe = Recipe("avi", "mpeg4", "pcm_s16le");
+  recipe.seconds = 1.0;
   std::string error;
-  ASSERT_TRUE(test::WriteMovie(dir / "m.avi", spec, &error)) << error;
+  ASSERT_TRUE(test::WriteMovie(dir / "m.avi", recipe, &error)) << error;
   std::vector<uint8_t> bytes = ReadBytes(dir / "m.avi");
   // The sound header's rate (44100, little-endian, followed by the bytes per second) becomes 50 MHz.
   const uint8_t rate[] = {0x44, 0xAC, 0x00, 0x00, 0x10, 0xB1, 0x02, 0x00};
@@ -221,12 +221,12 @@ TEST(MovieDecoder, FilesThatAreNoMoviesAreRefusedWithAReason) {
 TEST(MovieDecoder, MoviesCutShortOrDamagedEndCleanly) {
   TempDir dir("movie_cut");
   for (const char* container : {"mpeg", "avi", "mp4", "ogg"}) {
-    MovieSpec spec = std::string(container) == "mp4"   ? Spec("mp4", "libx264", "aac")
-                     : std::string(container) == "ogg" ? Spec("ogg", "libtheora", "libvorbis")
-                                                       : Spec(container, "mpeg1video", "mp2");
-    spec.seconds = 1.0;
+    MovieRecipe recipe = std::string(container) == "mp4"   ? Recipe("mp4", "libx264", "aac")
+                     : std::string(container) == "ogg" ? Recipe("ogg", "libtheora", "libvorbis")
+                                                       : Recipe(container, "mpeg1video", "mp2");
+    recipe.seconds = 1.0;
     std::string path = dir / (std::string("m.") + container), error;
-    ASSERT_TRUE(test::WriteMovie(path, spec, &error)) << error;
+    ASSERT_TRUE(test::WriteMovie(path, recipe, &error)) << error;
     std::vector<uint8_t> whole = ReadBytes(path);
     std::mt19937 random(11);
     for (double keep : {0.02, 0.3, 0.7, 0.97}) {
@@ -244,7 +244,7 @@ TEST(MovieDecoder, MoviesCutShortOrDamagedEndCleanly) {
         Decoded out = DecodeAll(*d, 64, 48);
         EXPECT_NE(out.pictureEnd, MovieStatus::Ok);
         EXPECT_NE(out.soundEnd, MovieStatus::Ok);
-        EXPECT_LE(out.times.size(), size_t(spec.fps * spec.seconds) + 2) << container << " " << keep;
+        EXPECT_LE(out.times.size(), size_t(recipe.fps * recipe.seconds) + 2) << container << " " << keep;
         if (out.pictureEnd == MovieStatus::Error || out.soundEnd == MovieStatus::Error) {
           EXPECT_FALSE(d->LastError().empty());
         }

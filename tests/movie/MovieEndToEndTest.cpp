@@ -126,7 +126,7 @@ TEST(MovieEndToEnd, AMoviePlaysToItsEndInTimeWithItsSoundAndTheScriptGoesOn) {
   TempDir dir("movie_play");
   MakeGame(dir, "Movie(./mv/op.mpg);\n");
   std::string error;
-  ASSERT_TRUE(test::WriteMovie(dir / "game/mv/op.mpg", test::MovieSpec{}, &error)) << error;
+  ASSERT_TRUE(test::WriteMovie(dir / "game/mv/op.mpg", test::MovieRecipe{}, &error)) << error;
   // A click on a movie that cannot be skipped does nothing.
   GameRun run = RunGame(dir, 3600,
                         "at 500 screenshot " + (dir / "a.png") + "\nat 1500 click 400 300\nat 2500 screenshot " +
@@ -174,14 +174,14 @@ TEST(MovieEndToEnd, AClickEndsASkippableWideMovieAndTheMusicStaysStopped) {
                return c == 1 ? test::Sine(f, 441, kRate, test::kToneLevel) : 0.0;
              }));
   MakeGame(dir, "PlayBgm(./ogg/bgm/m.ogg, 0);\nWait(500);\nMovie(./mv/wide.avi, 1);\n", 5000);
-  test::MovieSpec spec;
-  spec.container = "avi";
-  spec.video = "mpeg4";
-  spec.width = 320;
-  spec.height = 180;
-  spec.toneOn = [](double) { return true; };
+  test::MovieRecipe recipe;
+  recipe.container = "avi";
+  recipe.video = "mpeg4";
+  recipe.width = 320;
+  recipe.height = 180;
+  recipe.toneOn = [](double) { return true; };
   std::string error;
-  ASSERT_TRUE(test::WriteMovie(dir / "game/mv/wide.avi", spec, &error)) << error;
+  ASSERT_TRUE(test::WriteMovie(dir / "game/mv/wide.avi", recipe, &error)) << error;
   GameRun run = RunGame(dir, 2000,
                         "at 1000 screenshot " + (dir / "a.png") + "\nat 1500 click 400 300\nat 1520 dumpvars " +
                             (dir / "after.txt") + "\nat 1520 screenshot " + (dir / "b.png") + "\n");
@@ -244,12 +244,12 @@ TEST(MovieEndToEnd, FilesThatCannotBePlayedOnlyStopTheSound) {
 TEST(MovieEndToEnd, AMovieCutShortEndsWhereItsDataEnds) {
   TempDir dir("movie_cut");
   MakeGame(dir, "Movie(./mv/cut.avi);\n");
-  test::MovieSpec spec;
-  spec.container = "avi";
-  spec.video = "mpeg4";
-  spec.audio = "pcm_s16le";
+  test::MovieRecipe recipe;
+  recipe.container = "avi";
+  recipe.video = "mpeg4";
+  recipe.audio = "pcm_s16le";
   std::string error;
-  ASSERT_TRUE(test::WriteMovie(dir / "whole.avi", spec, &error)) << error;
+  ASSERT_TRUE(test::WriteMovie(dir / "whole.avi", recipe, &error)) << error;
   std::string whole = ReadText(dir / "whole.avi");
   WriteText(dir / "game/mv/cut.avi", whole.substr(0, whole.size() / 3));
   GameRun run =

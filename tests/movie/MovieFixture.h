@@ -21,7 +21,7 @@ extern "C" {
 
 namespace sce::test {
 
-struct MovieSpec {
+struct MovieRecipe {
   std::string container = "mpeg";    // an FFmpeg muxer name
   std::string video = "mpeg1video";  // encoder names; empty for none
   std::string audio = "mp2";
@@ -68,25 +68,25 @@ class MovieWriter {
   }
 
   // False, with error set, when an encoder or the muxer is missing or fails.
-  bool Write(const std::string& path, const MovieSpec& spec) {
-    spec_ = spec;
+  bool Write(const std::string& path, const MovieRecipe& recipe) {
+    request_ = recipe;
     av_log_set_level(AV_LOG_ERROR);
-    if (avformat_alloc_output_context2(&out_, nullptr, spec.container.c_str(), path.c_str()) < 0 || !out_)
-      return Fail("no muxer " + spec.container);
-    if (!spec.video.empty() && !OpenVideo()) return false;
-    if (!spec.audio.empty() && !OpenAudio()) return false;
+    if (avformat_alloc_output_context2(&out_, nullptr, recipe.container.c_str(), path.c_str()) < 0 || !out_)
+      return Fail("no muxer " + recipe.container);
+    if (!recipe.video.empty() && !OpenVideo()) return false;
+    if (!recipe.audio.empty() && !OpenAudio()) return false;
     if (!(out_->oformat->flags & AVFMT_NOFILE) && avio_open(&out_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
       return Fail("cannot write " + path);
     if (avformat_write_header(out_, nullptr) < 0) return Fail("cannot write the header");
     packet_ = av_packet_alloc();
-    int frames = int(std::lround(spec.seconds * spec.fps));
-    int64_t samples = int64_t(std::lround(spec.seconds * spec.sampleRate));
+    int frames = int(std::lround(recipe.seconds * recipe.fps));
+    int64_t samples = int64_t(std::lround(recipe.seconds * recipe.sampleRate));
     int frame = 0;
     int64_t sample = 0;
     bool videoLeft = video_ != nullptr, audioLeft = audio_ != nullptr;
     while (videoLeft || audioLeft) {
       // Whichever stream is behind goes next, so the file interleaves.
-      bool videoNext = videoLeft && (!audioLeft || double(frame) / spec.fps <= double(sample) / spec.sampleRate);
+      bool videoNext = videoLeft && (!audioLeft || double(frame) / recipe.fps <= double(sample) / recipe.sampleRate);
       if (videoNext) {
         if (frame < frames) {
           if (!EncodeVideo(frame++)) return false;
@@ -118,50 +118,50 @@ class MovieWriter {
   }
 
   bool OpenVideo() {
-    const AVCodec* codec = avcodec_find_encoder_by_name(spec_.video.c_str());
-    if (!codec) return Fail("no encoder " + spec_.video);
+    const AVCodec* codec = avcodec_find_encoder_by_name(request_.video.c_str());
+    if (!codec) return Fail("no encoder " + request_.video);
     videoStream_ = avformat_new_stream(out_, nullptr);
     video_ = avcodec_alloc_context3(codec);
-    video_->width = spec_.width;
-    video_->height = spec_.height;
-    video_->time_base = AVRational{1, spec_.fps};
-    video_->framerate = AVRational{spec_.fps, 1};
+    video_->width = request_.width;
+    video_->height = request_.height;
+    video_->time_base = AVRational{1, request_.fps};
+    video_->framerate = AVRational{request_.fps, 1};
     video_->gop_size = 12;
     video_->bit_rate = 4'000'000;
     video_->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
-    if (spec_.video == "libx264") {
+    if (request_.video == "libx264") {
       av_opt_set(video_->priv_data, "preset", "veryfast", 0);
       video_->pix_fmt = AV_PIX_FMT_YUV420P;
     }
-    if (spec_.video == "libvpx") av_opt_set(video_->priv_data, "deadline", "realtime", 0);
+    if (request_.video == "libvpx") av_opt_set(video_->priv_data, "deadline", "realtime", 0);
     if (out_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(video_, codec, nullptr) < 0) return Fail("cannot open " + spec_.video);
+    if (avcodec_open2(video_, codec, nullptr) < 0) return Fail("cannot open " + request_.video);
     avcodec_parameters_from_context(videoStream_->codecpar, video_);
     videoStream_->time_base = video_->time_base;
     frame_ = av_frame_alloc();
     frame_->format = video_->pix_fmt;
-    frame_->width = spec_.width;
-    frame_->height = spec_.height;
+    frame_->width = request_.width;
+    frame_->height = request_.height;
     av_frame_get_buffer(frame_, 0);
-    rgb_.resize(size_t(spec_.width) * spec_.height);
-    scaler_ = sws_getContext(spec_.width, spec_.height, AV_PIX_FMT_BGRA, spec_.width, spec_.height, video_->pix_fmt,
+    rgb_.resize(size_t(request_.width) * request_.height);
+    scaler_ = sws_getContext(request_.width, request_.height, AV_PIX_FMT_BGRA, request_.width, request_.height, video_->pix_fmt,
                              SWS_BILINEAR, nullptr, nullptr, nullptr);
     return scaler_ != nullptr || Fail("no scaler");
   }
 
   bool OpenAudio() {
-    const AVCodec* codec = avcodec_find_encoder_by_name(spec_.audio.c_str());
-    if (!codec) return Fail("no encoder " + spec_.audio);
+    const AVCodec* codec = avcodec_find_encoder_by_name(request_.audio.c_str());
+    if (!codec) return Fail("no encoder " + request_.audio);
     audioStream_ = avformat_new_stream(out_, nullptr);
     audio_ = avcodec_alloc_context3(codec);
     audio_->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-    audio_->sample_rate = spec_.sampleRate;
+    audio_->sample_rate = request_.sampleRate;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     av_channel_layout_copy(&audio_->ch_layout, &stereo);
-    audio_->bit_rate = spec_.sampleRate < 32000 ? 64'000 : 192'000;
-    audio_->time_base = AVRational{1, spec_.sampleRate};
+    audio_->bit_rate = request_.sampleRate < 32000 ? 64'000 : 192'000;
+    audio_->time_base = AVRational{1, request_.sampleRate};
     if (out_->oformat->flags & AVFMT_GLOBALHEADER) audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(audio_, codec, nullptr) < 0) return Fail("cannot open " + spec_.audio);
+    if (avcodec_open2(audio_, codec, nullptr) < 0) return Fail("cannot open " + request_.audio);
     avcodec_parameters_from_context(audioStream_->codecpar, audio_);
     audioStream_->time_base = audio_->time_base;
     audioFrameSize_ = audio_->frame_size > 0 ? audio_->frame_size : 1024;
@@ -170,13 +170,13 @@ class MovieWriter {
   }
 
   bool EncodeVideo(int index) {
-    for (int y = 0; y < spec_.height; ++y)
-      for (int x = 0; x < spec_.width; ++x)
-        rgb_[size_t(y) * spec_.width + x] = MoviePixel(index, x, y, spec_.width, spec_.height);
+    for (int y = 0; y < request_.height; ++y)
+      for (int x = 0; x < request_.width; ++x)
+        rgb_[size_t(y) * request_.width + x] = MoviePixel(index, x, y, request_.width, request_.height);
     if (av_frame_make_writable(frame_) < 0) return Fail("frame");
     const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(rgb_.data())};
-    int strides[1] = {spec_.width * 4};
-    sws_scale(scaler_, planes, strides, 0, spec_.height, frame_->data, frame_->linesize);
+    int strides[1] = {request_.width * 4};
+    sws_scale(scaler_, planes, strides, 0, request_.height, frame_->data, frame_->linesize);
     frame_->pts = index;
     return Drain(video_, videoStream_, frame_);
   }
@@ -190,8 +190,8 @@ class MovieWriter {
     if (av_frame_get_buffer(sound_, 0) < 0) return Fail("sound frame");
     auto fmt = AVSampleFormat(sound_->format);
     for (int i = 0; i < n; ++i) {
-      double t = double(first + i) / spec_.sampleRate;
-      double v = spec_.toneOn(t) ? kToneLevel * std::sin(2 * M_PI * kToneHz * t) : 0.0;
+      double t = double(first + i) / request_.sampleRate;
+      double v = request_.toneOn(t) ? kToneLevel * std::sin(2 * M_PI * kToneHz * t) : 0.0;
       for (int c = 0; c < 2; ++c) {
         bool planar = av_sample_fmt_is_planar(fmt);
         uint8_t* base = planar ? sound_->data[c] : sound_->data[0];
@@ -234,7 +234,7 @@ class MovieWriter {
     }
   }
 
-  MovieSpec spec_;
+  MovieRecipe request_;
   std::string error_;
   AVFormatContext* out_ = nullptr;
   AVCodecContext* video_ = nullptr;
@@ -249,11 +249,11 @@ class MovieWriter {
   int audioFrameSize_ = 1024;
 };
 
-inline bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* error = nullptr) {
+inline bool WriteMovie(const std::string& path, const MovieRecipe& recipe, std::string* error = nullptr) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   MovieWriter writer;
-  bool ok = writer.Write(path, spec);
+  bool ok = writer.Write(path, recipe);
   if (!ok && error) *error = writer.Error();
   return ok;
 }

@@ -66,11 +66,11 @@ TEST(MovieWindow, AMoviePlaysInTheRealWindowThatStaysResponsiveAndClosesWithItsQ
   // Music on, so the movie is heard; after the movie the game would wait for the player forever.
   ASSERT_TRUE(WriteFixtureGame(
       dir, "\tSetSysParam($sys_bgm,1);\n\tSetSysParam($sys_bgmvol,10000);\n\tMovie(./mv/op.mpg);\n\tSetPageHook();\n"));
-  test::MovieSpec spec;
-  spec.seconds = 20;
-  spec.toneOn = [](double) { return true; };
+  test::MovieRecipe recipe;
+  recipe.seconds = 20;
+  recipe.toneOn = [](double) { return true; };
   std::string error;
-  ASSERT_TRUE(test::WriteMovie(dir / "game/mv/op.mpg", spec, &error)) << error;
+  ASSERT_TRUE(test::WriteMovie(dir / "game/mv/op.mpg", recipe, &error)) << error;
   const std::string log = dir / "log.txt", shot = dir / "shot.ppm", sound = dir / "sound.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
@@ -130,7 +130,7 @@ TEST(MovieWindow, AMoviePlaysInTheRealWindowThatStaysResponsiveAndClosesWithItsQ
   ASSERT_TRUE(WaitFor([&] { return waitpid(sce, &status, WNOHANG) == sce; })) << "the game did not end after Yes";
   procs.Reaped(sce);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  EXPECT_LT(frame, spec.fps * int(spec.seconds) - 25) << "the movie was over before the test";
+  EXPECT_LT(frame, recipe.fps * int(recipe.seconds) - 25) << "the movie was over before the test";
 
   // The movie's tone reached the sound device.
   std::string bytes = test::ReadText(sound);

@@ -27,14 +27,14 @@ class TypingWindow : public FakeWindow {
   bool offWhileOpen = false;
 };
 
-TextDialogSpec CommentSpec() {
-  TextDialogSpec spec;
-  spec.captionSjis = Utf8ToSjis("セーブ");
-  spec.linesSjis = {Utf8ToSjis("01番にセーブしますか？")};
-  spec.okLabelSjis = Utf8ToSjis("はい");
-  spec.cancelLabelSjis = Utf8ToSjis("ｷｬﾝｾﾙ");
-  spec.maxBytes = 6;
-  return spec;
+TextDialogRequest CommentRequest() {
+  TextDialogRequest request;
+  request.captionSjis = Utf8ToSjis("セーブ");
+  request.linesSjis = {Utf8ToSjis("01番にセーブしますか？")};
+  request.okLabelSjis = Utf8ToSjis("はい");
+  request.cancelLabelSjis = Utf8ToSjis("ｷｬﾝｾﾙ");
+  request.maxBytes = 6;
+  return request;
 }
 
 TEST(InWindowDialogTest, TypingEditingAndAnswers) {
@@ -62,7 +62,7 @@ TEST(InWindowDialogTest, TypingEditingAndAnswers) {
     InWindowDialog dialog(window, {});
     for (const auto& e : c.events) window.events.push_back(e);
     std::string text = Utf8ToSjis("初");
-    EXPECT_EQ(dialog.EditText(CommentSpec(), text), c.confirmed) << c.name;
+    EXPECT_EQ(dialog.EditText(CommentRequest(), text), c.confirmed) << c.name;
     EXPECT_EQ(SjisToUtf8(text), c.text) << c.name;
     EXPECT_FALSE(window.offWhileOpen) << c.name;
     EXPECT_FALSE(window.textInput) << c.name << ": text input must be off after the dialog";
@@ -75,7 +75,7 @@ TEST(InWindowDialogTest, ButtonsAnswerByMouseAndNameEntryCannotBeCancelled) {
   InWindowDialog layoutDialog(probe, {});
   std::string t;
   probe.events.push_back(Key(vk::kEscape));
-  layoutDialog.EditText(CommentSpec(), t);
+  layoutDialog.EditText(CommentRequest(), t);
   auto buttons = layoutDialog.LastLayout().buttons;
   ASSERT_EQ(buttons.size(), 2u);
 
@@ -86,11 +86,11 @@ TEST(InWindowDialogTest, ButtonsAnswerByMouseAndNameEntryCannotBeCancelled) {
     window.events.push_back(Mouse(Event::Type::LButtonDown, buttons[b].left + 3, buttons[b].top + 3));
     window.events.push_back(Mouse(Event::Type::LButtonUp, buttons[b].left + 3, buttons[b].top + 3));
     std::string text;
-    EXPECT_EQ(dialog.EditText(CommentSpec(), text), b == 0);
+    EXPECT_EQ(dialog.EditText(CommentRequest(), text), b == 0);
     EXPECT_EQ(SjisToUtf8(text), b == 0 ? "え" : "");
   }
 
-  TextDialogSpec name;
+  TextDialogRequest name;
   name.maxBytes = 20;
   FakeWindow window;
   InWindowDialog dialog(window, {});

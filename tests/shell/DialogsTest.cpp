@@ -16,13 +16,13 @@ class AnsweringPlatform : public HeadlessPlatform {
   std::vector<std::string> boxes;  // UTF-8 texts of the message boxes shown
   int dialogs = 0;
 
-  bool TextDialog(const TextDialogSpec& spec, std::string& text) override {
+  bool TextDialog(const TextDialogRequest& request, std::string& text) override {
     ++dialogs;
-    lastSpec = spec;
+    lastRequest = request;
     fieldAtOpen.push_back(SjisToUtf8(text));
-    return HeadlessPlatform::TextDialog(spec, text);
+    return HeadlessPlatform::TextDialog(request, text);
   }
-  TextDialogSpec lastSpec;
+  TextDialogRequest lastRequest;
   std::vector<std::string> fieldAtOpen;
 
  protected:
@@ -61,8 +61,8 @@ TEST(DialogsTest, NameEntryRefusesUntilFullWidthAndShortEnough) {
     ASSERT_EQ(p.fieldAtOpen.size(), c.answers.size());
     EXPECT_EQ(p.fieldAtOpen[0], "旧");
     for (size_t i = 1; i < p.fieldAtOpen.size(); ++i) EXPECT_EQ(p.fieldAtOpen[i], "");
-    EXPECT_TRUE(p.lastSpec.cancelLabelSjis.empty());
-    EXPECT_EQ(SjisToUtf8(p.lastSpec.linesSjis.at(0)), texts::kGivenNamePrompt);
+    EXPECT_TRUE(p.lastRequest.cancelLabelSjis.empty());
+    EXPECT_EQ(SjisToUtf8(p.lastRequest.linesSjis.at(0)), texts::kGivenNamePrompt);
   }
 }
 
@@ -73,7 +73,7 @@ TEST(DialogsTest, SaveCommentLimitsCancelAndQuestion) {
     EXPECT_EQ(SaveCommentDialog(p, text, 6), kDialogConfirmed);
     EXPECT_EQ(SjisToUtf8(text), "十五文字のコメントですここまで");
     EXPECT_EQ(p.boxes, std::vector<std::string>{texts::kCommentTooLong});
-    EXPECT_EQ(SjisToUtf8(p.lastSpec.linesSjis.at(0)), "07番にセーブしますか？");
+    EXPECT_EQ(SjisToUtf8(p.lastRequest.linesSjis.at(0)), "07番にセーブしますか？");
   }
   {
     AnsweringPlatform p({""});

@@ -162,12 +162,12 @@ bool HeadlessPlatform::NextFace(std::string& out) {
   return true;
 }
 
-bool HeadlessPlatform::TextDialog(const TextDialogSpec& spec, std::string& textSjis) {
+bool HeadlessPlatform::TextDialog(const TextDialogRequest& request, std::string& textSjis) {
   std::string answer;
   if (!NextText(answer)) {
     Diag().Note("text dialog: no text queued, " +
-                std::string(spec.cancelLabelSjis.empty() ? "confirmed" : "cancelled"));
-    return spec.cancelLabelSjis.empty();
+                std::string(request.cancelLabelSjis.empty() ? "confirmed" : "cancelled"));
+    return request.cancelLabelSjis.empty();
   }
   textSjis = Utf8ToSjis(answer);
   return true;

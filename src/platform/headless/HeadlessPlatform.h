@@ -51,7 +51,7 @@ class HeadlessPlatform : public Platform {
   void WaitForEvent(uint32_t) override {}
   bool IsKeyDown(int virtualKey) override;
 
-  bool TextDialog(const TextDialogSpec& spec, std::string& textSjis) override;
+  bool TextDialog(const TextDialogRequest& request, std::string& textSjis) override;
   bool FaceDialog(std::string& faceSjis) override;
 
   // Sound is mixed in virtual time as the clock moves (--audio-out writes it).

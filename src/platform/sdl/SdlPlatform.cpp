@@ -462,10 +462,10 @@ InWindowDialog& SdlPlatform::Dialog() {
   return *dialog_;
 }
 
-bool SdlPlatform::TextDialog(const TextDialogSpec& spec, std::string& textSjis) {
-  if (!window_) return spec.cancelLabelSjis.empty();
+bool SdlPlatform::TextDialog(const TextDialogRequest& request, std::string& textSjis) {
+  if (!window_) return request.cancelLabelSjis.empty();
   CaptureBackdrop();
-  bool confirmed = Dialog().EditText(spec, textSjis);
+  bool confirmed = Dialog().EditText(request, textSjis);
   HandOnQuit(Dialog().QuitRequested());
   return confirmed;
 }

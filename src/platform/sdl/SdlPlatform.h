@@ -67,7 +67,7 @@ class SdlPlatform : public Platform {
   AudioSink* Audio() override;
   void StartTextInput() override;
   void StopTextInput() override;
-  bool TextDialog(const TextDialogSpec& spec, std::string& textSjis) override;
+  bool TextDialog(const TextDialogRequest& request, std::string& textSjis) override;
   bool FaceDialog(std::string& faceSjis) override;
 
   // What the window shows now, read back after a fresh draw: output size and
