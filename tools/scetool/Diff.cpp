@@ -73,7 +73,7 @@ void SetupDiff(CLI::App& command, ToolContext& context) {
       ++differences;
     }
     std::fflush(stdout);
-    if (differences > 0) throw ToolExit(1);
+    if (differences > 0) throw ToolExit{1};
   });
 }
 

@@ -214,7 +214,7 @@ void SetupDoctor(CLI::App& command, ToolContext& context) {
       ->required();
   command.callback([&context, gameDir] {
     int code = Doctor(context).Run(*gameDir);
-    if (code != 0) throw ToolExit(code);
+    if (code != 0) throw ToolExit{code};
   });
 }
 
