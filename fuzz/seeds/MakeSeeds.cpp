@@ -3,8 +3,6 @@
 // alternates:   make_seeds GAME_DIR FONT_FILE OUT_DIR
 // Each seed is a small file in OUT_DIR/<target>/: readers whose inputs have a
 // header or a directory need real files to get past their first checks.
-#include <jpeglib.h>
-
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <cstdlib>
@@ -13,6 +11,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+// After the standard headers, which declare what it uses.
+#include <jpeglib.h>
 
 #include "graphics/image/Gef.h"
 #include "graphics/image/Gfb.h"
