@@ -36,9 +36,11 @@ function(sce_engine_parts name)
   target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
 
-# sce_test(NAME SOURCES... LIBS ...): a GoogleTest binary registered with CTest.
+# sce_test(NAME SOURCES... LIBS ... [SAMPLE_GAME]): a GoogleTest binary
+# registered with CTest. SAMPLE_GAME: its tests use the sample game that the
+# sample_game fixture builds once per ctest run (tests/support/SampleGame.h).
 function(sce_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SAMPLE_GAME" "" "SOURCES;LIBS" ${ARGN})
   # A test whose sources are not all there yet (work in progress in a shared
   # tree) is left out with a warning instead of breaking everyone's configure.
   foreach(src ${ARG_SOURCES})
@@ -54,8 +56,13 @@ function(sce_test name)
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/LsanSuppressions.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set(fixture)
+  if(ARG_SAMPLE_GAME)
+    add_dependencies(${name} sce demo-build)
+    set(fixture FIXTURES_REQUIRED sample_game ENVIRONMENT_MODIFICATION "SCE_SAMPLE_GAME=set:${SCE_SAMPLE_GAME_DIR}")
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SCE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+                       PROPERTIES ENVIRONMENT "SCE_BINARY_DIR=${CMAKE_BINARY_DIR}" ${fixture})
   # A list cannot pass through the discovered tests' ENVIRONMENT, so the source
   # directory reaches the tests as a definition.
   target_compile_definitions(${name} PRIVATE SCE_SOURCE_DIR_PATH="${CMAKE_SOURCE_DIR}"

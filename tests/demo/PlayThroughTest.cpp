@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/headless/PngFile.h"
+#include "support/SampleGame.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
@@ -128,7 +129,7 @@ class PlayThrough : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir("playthrough");
-    built_ = RunProgram({BinaryDir() + "/demo-build", *dir_ / "game"}).exitCode == 0;
+    built_ = SampleGameInto(*dir_ / "game").exitCode == 0;
   }
   static void TearDownTestSuite() {
     delete dir_;

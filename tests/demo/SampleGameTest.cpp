@@ -16,6 +16,7 @@
 #include "resource/GameConfig.h"
 #include "resource/Lzss.h"
 #include "resource/PackArchive.h"
+#include "support/SampleGame.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
@@ -58,7 +59,7 @@ class SampleGame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir("demo");
-    built_ = BuildGame(game()).exitCode == 0;
+    built_ = SampleGameInto(game()).exitCode == 0;
   }
   static void TearDownTestSuite() {
     delete dir_;

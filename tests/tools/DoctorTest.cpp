@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/SampleGame.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
@@ -36,7 +37,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST(Doctor, TheSampleGameIsClean) {
   TempDir dir("doctor_demo");
-  ASSERT_EQ(RunProgram({BinaryDir() + "/demo-build", dir / "game", "--source", SourceDir() + "/demo"}).exitCode, 0);
+  ASSERT_EQ(SampleGameInto(dir / "game").exitCode, 0);
   DoctorRun r = Doctor(dir / "game", dir.path());
   EXPECT_EQ(r.code, 0) << Joined(r.lines);
   EXPECT_TRUE(r.lines.empty()) << Joined(r.lines);

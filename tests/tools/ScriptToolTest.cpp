@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/SampleGame.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
@@ -32,7 +33,7 @@ class ScriptTool : public ::testing::Test {
 
 TEST_F(ScriptTool, EveryScriptOfTheSampleGameRoundTrips) {
   std::string game = dir / "game";
-  ASSERT_EQ(RunProgram({BinaryDir() + "/demo-build", game, "--source", SourceDir() + "/demo"}).exitCode, 0);
+  ASSERT_EQ(SampleGameInto(game).exitCode, 0);
   int scripts = 0, compiled = 0;
   for (const auto& entry : fs::recursive_directory_iterator(game)) {
     std::string ext = entry.path().extension().string();
