@@ -20,6 +20,7 @@
 #include "platform/FileSystem.h"
 #include "resource/Lzss.h"
 #include "resource/PackArchive.h"
+#include "save/SaveFormat.h"
 #include "script/ReadTable.h"
 #include "script/VarList.h"
 
@@ -51,6 +52,15 @@ void Seed(const std::string& target, const std::string& name, const Bytes& data)
 
 void Seed(const std::string& target, const std::string& name, const std::string& text) {
   Seed(target, name, Bytes(text.begin(), text.end()));
+}
+
+// A save file is mostly its fixed-size thumbnail, larger than other seeds: it
+// is written whole, since a smaller picture stops the reader at its first check.
+void SeedLarge(const std::string& target, const std::string& name, const Bytes& data) {
+  fs::create_directories(gOut / target);
+  std::ofstream(gOut / target / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+  ++gWritten;
 }
 
 Bytes Jpeg(const sce::CBmp& picture, bool grey, bool progressive) {
@@ -152,19 +162,22 @@ void Scripts(const fs::path& game) {
   Seed("fuzz_script_text", "system.sce", system);
   Seed("fuzz_script_text", "title.sce", title);
   auto lzss = std::make_unique<sce::CLzss>();
-  Bytes scenes;
-  if (lzss->ReadGlpk(Read(game / "sce/scenes.scb"), scenes) == 0) {
-    // The compiled scenes split at their functions, each small enough for a seed.
-    std::string text(scenes.begin(), scenes.end());
+  // The story split at its functions, and the compiled routes, each small
+  // enough for a seed.
+  auto split = [](const Bytes& bytes, const std::string& stem) {
+    std::string text(bytes.begin(), bytes.end());
     size_t start = 0;
     int n = 0;
     while (start < text.size() && n < 6) {
       size_t end = text.find("\r\n}\r\n", start + 2000);
       end = end == std::string::npos ? text.size() : end + 5;
-      Seed("fuzz_script_text", "scenes" + std::to_string(n++) + ".sce", text.substr(start, end - start));
+      Seed("fuzz_script_text", stem + std::to_string(n++) + ".sce", text.substr(start, end - start));
       start = end;
     }
-  }
+  };
+  split(Read(game / "sce/story.sce"), "story");
+  Bytes routes;
+  if (lzss->ReadGlpk(Read(game / "sce/routes.scb"), routes) == 0) split(routes, "routes");
   Seed("fuzz_script_text", "loops.sce",
        "$i = 0;\r\nwhile($i < 5){\r\n  $i += 1;\r\n  if($i == 3){ $s = $s$s; }\r\n}\r\nswitch($i){ case 5: Wait(1); "
        "}\r\n"
@@ -173,7 +186,7 @@ void Scripts(const fs::path& game) {
     Bytes file;
     if (lzss->BuildGlpk(system, invert, file)) Seed("fuzz_glpk", invert ? "system_inverted.scb" : "system.scb", file);
   }
-  Seed("fuzz_glpk", "scenes.scb", Read(game / "sce/scenes.scb"));
+  Seed("fuzz_glpk", "routes.scb", Read(game / "sce/routes.scb"));
   auto stream = [&](const Bytes& data, const char* name) {
     Bytes s = {uint8_t(data.size() & 0xFF), uint8_t(data.size() >> 8 & 0xFF)};
     Bytes enc = lzss->EncodeStream(data);
@@ -280,6 +293,70 @@ void Font(const fs::path& font) {
   std::fprintf(stderr, "make_seeds: no GSUB table in %s\n", font.c_str());
 }
 
+// The texts of the sample game's Print statements, as the backlog gets them
+// (markup included), each behind the byte that splits text from voice.
+void BacklogTexts(const fs::path& game) {
+  std::string story;
+  {
+    Bytes raw = Read(game / "sce/story.sce");
+    story.assign(raw.begin(), raw.end());
+  }
+  int n = 0;
+  for (size_t at = story.find("Print("); at != std::string::npos && n < 8; at = story.find("Print(", at + 6)) {
+    // Print's text is not quoted: it runs to the closing ");" of its line.
+    size_t open = at + 6;
+    size_t close = story.find(");", open);
+    if (close == std::string::npos || story.find('\n', open) < close) continue;
+    std::string text = story.substr(open, close - open);
+    Seed("fuzz_backlog", "print" + std::to_string(n++) + ".txt", std::string(1, '\0') + text);
+  }
+  Seed("fuzz_backlog", "markup.txt", std::string("\x0c") + "/c255,0,0/first/nsecond/w/a/b\x81\x40/r" + "vo/a01.ogg");
+}
+
+// The scanner of the data doctor reads script text: the game's own scripts
+// and a small one with the faults it looks for.
+void DoctorScripts(const fs::path& game) {
+  Seed("fuzz_doctor_scan", "system.sce", Read(game / "system.sce"));
+  Seed("fuzz_doctor_scan", "title.sce", Read(game / "sce/title.sce"));
+  Seed("fuzz_doctor_scan", "story.sce", Read(game / "sce/story.sce"));
+  Seed("fuzz_doctor_scan", "faults.sce",
+       "function a(){\r\n  Wait(1)\r\n  AddLayer(1, \"gfb\\\\bg\\\\none\", 0, 0, DRAW_NOPE);\r\n  call b;\r\n"
+       "  goto nowhere;\r\n}\r\nfunction a(){\r\n#label\r\n#label\r\n  Unknown();\r\n  if($x){\r\n}\r\n");
+}
+
+// Save files: one the runtime would write (a real thumbnail, globals in
+// scope 0, a scene-start snapshot) and one whose snapshot half is cut short.
+void SaveFiles(const fs::path& game) {
+  sce::CBmp thumb;
+  if (!thumb.Create(sce::kThumbWidth, sce::kThumbHeight)) return;
+  for (int y = 0; y < thumb.Height(); ++y)
+    for (int x = 0; x < thumb.Width(); ++x) thumb.SetPixel(x, y, 0xff000000u | uint32_t(x * 257 + y * 65793));
+  auto scopes = std::make_unique<sce::ScopeArray>();
+  auto snapshot = std::make_unique<sce::ScopeArray>();
+  Bytes game_dat = Read(game / "dat/game.dat");
+  size_t pos = 0;
+  if (game_dat.empty() || !(*scopes)[0].Read(game_dat, pos)) (*scopes)[0].Add("$a", "1");
+  (*scopes)[0].Add("$save_gametime", "00:12:34");
+  (*scopes)[0].Add("$save_time", "2026/12/18 23:30");
+  (*scopes)[0].Add("$save_scene", "scenes");
+  (*scopes)[0].Add("$local_simapan", "1");
+  (*scopes)[3].Add("$local", "text");
+  (*snapshot)[0].Add("$a", "0");
+  Bytes file = sce::BuildSaveFile(thumb, *scopes, *snapshot);
+  if (file.empty()) return;
+  SeedLarge("fuzz_save_files", "slot.dat", file);
+  file.resize(file.size() - 5);
+  SeedLarge("fuzz_save_files", "cut.dat", file);
+}
+
+// The movie target patches one of its own small movies when an input starts
+// with 0xFF: one seed per movie kind, each with a few patched bytes.
+void MoviePatches() {
+  for (int kind = 0; kind < 6; ++kind)
+    Seed("fuzz_movie_decoder", "patch" + std::to_string(kind) + ".bin",
+         Bytes{0xFF, uint8_t(kind), 0x00, 0x10, 0x00, 0x01, 0x20, 0xFF, 0x02, 0x00, 0x7F});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,6 +373,10 @@ int main(int argc, char** argv) {
   Scripts(game);
   DataFiles(game);
   PlatformText(game);
+  BacklogTexts(game);
+  DoctorScripts(game);
+  SaveFiles(game);
+  MoviePatches();
   Font(argv[2]);
   std::printf("make_seeds: %d seeds in %s\n", gWritten, gOut.c_str());
   return 0;
