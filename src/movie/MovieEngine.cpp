@@ -17,7 +17,7 @@ constexpr double kShortBy = 0.5;
 void CEngine::MovieCommand(const char* path, int skippable) {
   SoundStopAll();
   // Movies are files of their own, never members of a pack.
-  if (!path || !FileExists(platform.Files(), path)) return;
+  if (!path || !*path || NoteIfMissing(path, true)) return;
   PlayMovie(path, skippable);
 }
 

@@ -57,10 +57,12 @@ void Diagnostics::LogBox(std::string_view captionSjis, std::string_view textSjis
   Write("box", line, verbose_);
 }
 
-void Diagnostics::TraceStatement(std::string_view scriptSjis, int offset, std::string_view textSjis) {
+void Diagnostics::TraceStatement(uint32_t ms, std::string_view scriptSjis, int lineNumber, int offset,
+                                 std::string_view textSjis) {
   if (!trace_) return;
   std::lock_guard lock(mutex_);
-  std::string line = SjisToUtf8(scriptSjis) + "\t" + std::to_string(offset) + "\t" + Escape(SjisToUtf8(textSjis));
+  std::string line = std::to_string(ms) + "\t" + SjisToUtf8(scriptSjis) + "\t" + std::to_string(lineNumber) + "\t" +
+                     std::to_string(offset) + "\t" + Escape(SjisToUtf8(textSjis));
   fprintf(trace_, "%s\n", line.c_str());
 }
 

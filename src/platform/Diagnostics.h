@@ -5,6 +5,7 @@
 //   debug<TAB>text                        the system's own debugger traces
 //   diag<TAB>text                         our diagnostics (missing file, cut statement, ...)
 // Texts are written as UTF-8 with line breaks as "\n".
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -32,8 +33,12 @@ class Diagnostics {
   void Fatal(std::string_view textUtf8);
   // One message box with its answer ("ok", "yes", "no"); texts Shift-JIS.
   void LogBox(std::string_view captionSjis, std::string_view textSjis, std::string_view answer);
-  // One executed statement (--trace): script, offset, text (Shift-JIS).
-  void TraceStatement(std::string_view scriptSjis, int offset, std::string_view textSjis);
+  // One executed statement (--trace), one line of
+  //   ms<TAB>script<TAB>line<TAB>offset<TAB>text
+  // ms since the run began (virtual headless), the line of the statement's
+  // first byte (0 with offset -1: a line the game ran as text), the byte
+  // offset, and the statement's text. Script and text are Shift-JIS.
+  void TraceStatement(uint32_t ms, std::string_view scriptSjis, int line, int offset, std::string_view textSjis);
   bool Tracing() const { return trace_ != nullptr; }
 
   static std::string Escape(std::string_view utf8);

@@ -14,31 +14,6 @@ namespace st = script_texts;
 
 namespace {
 
-// "script:line:column" of the current statement's first byte, for the log;
-// a double-byte character is one column.
-std::string StatementPlace(const ScriptState& s) {
-  if (s.text.empty()) return SjisToUtf8(s.scriptName.empty() ? "(no script)" : s.scriptName);
-  int line = 1, column = 1;
-  const size_t end = std::min(size_t(std::max(s.statementStart, 0)), s.text.size());
-  for (size_t i = 0; i < end; ++i) {
-    if (s.text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      if (IsDoubleByteAt(s.text, i)) ++i;
-      ++column;
-    }
-  }
-  return SjisToUtf8(s.scriptName) + ":" + std::to_string(line) + ":" + std::to_string(column);
-}
-
-// One diag line per statement and run: what, and where it stands.
-void NoteAtStatement(CEngine& engine, const std::string& what) {
-  ScriptState& s = engine.script;
-  if (!s.placesNoted.insert(s.scriptName + ":" + std::to_string(s.statementStart)).second) return;
-  engine.platform.Diag().Note(what + " at " + StatementPlace(s));
-}
-
 // Shows the evaluator's complaints as the player sees them.
 class BoxSink final : public ExprSink {
  public:
@@ -133,6 +108,8 @@ int CEngine::BlockLength(int count) {
       return int(p - start);
     }
   }
+  // In the program index the open brace is the place; in play, the statement that looked for its end.
+  NoteAtStatement("braces do not match: no \"}\" closes the block", script.executing > 0 ? -1 : int(start) - 1);
   platform.MessageBox(script.scriptName, Utf8ToSjis(st::kBraceMismatch), MessageBoxKind::Error);
   return int(t.size() - start);
 }
@@ -164,7 +141,7 @@ void CEngine::JumpTo(const std::string& address) {
 void CEngine::CallFunction(const std::string& name) {
   const char* found = script.systemVars.GetString(name);
   if (!found) {
-    NoteAtStatement(*this, "call to a missing function \"" + SjisToUtf8(name) + "\"");
+    NoteAtStatement("call to a missing function \"" + SjisToUtf8(name) + "\"");
     platform.MessageBox(name, Utf8ToSjis(st::kFunctionNotFound), MessageBoxKind::Error);
     return;
   }
@@ -179,7 +156,7 @@ void CEngine::CallFunction(const std::string& name) {
 void CEngine::GotoLabel(const char* name) {
   const char* found = name ? script.systemVars.GetString(name) : nullptr;
   if (!found) {
-    NoteAtStatement(*this, std::string("goto to a missing label \"") + SjisToUtf8(name ? name : "") + "\"");
+    NoteAtStatement(std::string("goto to a missing label \"") + SjisToUtf8(name ? name : "") + "\"");
     platform.MessageBox(st::kErrorCaption, Utf8ToSjis(st::kLabelNotFound), MessageBoxKind::Error);
     return;
   }
@@ -338,7 +315,7 @@ void CEngine::ExecuteStatement() {
   if (s.flags & stmt::kCommand) Dispatch();
   if (!(s.flags & (stmt::kCommand | stmt::kAssignment)) && s.tokens.size() >= 2 && !s.tokens[1].empty() &&
       s.tokens[1].rfind("label", 0) != 0)
-    NoteAtStatement(*this, "unknown command \"" + SjisToUtf8(s.tokens[1]) + "\"");
+    NoteAtStatement("unknown command \"" + SjisToUtf8(s.tokens[1]) + "\"");
   if ((s.flags & stmt::kAssignment) && s.hasTarget && s.tokens.size() >= 2) {
     const std::string target = s.tokens[0];
     const std::string& v = s.tokens[1];

@@ -7,6 +7,7 @@
 
 #include "platform/TextCodec.h"
 #include "resource/Lzss.h"
+#include "script/MergedStatement.h"
 #include "script/ScriptMessages.h"
 #include "script/ScriptText.h"
 #include "shell/Engine.h"
@@ -88,6 +89,7 @@ void CEngine::LoadScript(const std::string& path) {
   }
   if (tooLarge) platform.Diag().Note("script " + SjisToUtf8(path) + " is larger than " + MiB(kMaxScriptBytes));
   if (!ok) {
+    NoteIfMissing(path, true);
     platform.MessageBox(path, Utf8ToSjis(st::kCannotOpenScript), MessageBoxKind::Error);
     throw EngineExit{-1};
   }
@@ -257,23 +259,51 @@ void CEngine::ParseStatement(const std::string& text) {
 }
 
 namespace {
-// Counts the statements being executed, also when one leaves by EngineExit.
-struct ExecutingScope {
-  explicit ExecutingScope(int& n) : count(n) { ++count; }
-  ~ExecutingScope() { --count; }
+// Counts the statements (or queued lines) being executed, also when one
+// leaves by EngineExit.
+struct Counted {
+  explicit Counted(int& n) : count(n) { ++count; }
+  ~Counted() { --count; }
   int& count;
 };
 }  // namespace
 
 void CEngine::ExecuteCounted() {
-  ExecutingScope counted(script.executing);
+  Counted counted(script.executing);
   ExecuteStatement();
+}
+
+void CEngine::TraceStatement(bool inText) {
+  if (!platform.Diag().Tracing()) return;
+  const int line = inText ? script.lines.Place(script.text, size_t(std::max(script.statementStart, 0))).line : 0;
+  platform.Diag().TraceStatement(RunMilliseconds(), script.scriptName, line, inText ? script.statementStart : -1,
+                                 script.statement);
+}
+
+void CEngine::NoteMergedCommands() {
+  const ScriptState& s = script;
+  if ((s.flags & (stmt::kPrint | stmt::kEndOpen)) || s.statement.find('\n') == std::string::npos) return;
+  for (const MergedCommand& merged : FindMergedCommands(s.statement)) {
+    // The statement lost its indentation (and any comment) on the way: the
+    // command is found again in the text it was read from.
+    int at = s.statementStart;
+    for (size_t p = size_t(std::max(s.statementStart, 0)); p < s.text.size() && int(p) < s.cursorOffset; ++p) {
+      if (s.text[p] != '\n') continue;
+      size_t q = p + 1;
+      while (q < s.text.size() && (s.text[q] == ' ' || s.text[q] == '\t')) ++q;
+      if (s.text.compare(q, merged.name.size() + 1, merged.name + "(") == 0) {
+        at = int(q);
+        break;
+      }
+    }
+    NoteAtStatement("missing \";\": the statement runs on into " + merged.name + "(", at);
+  }
 }
 
 void CEngine::RunCurrentStatement() {
   ParseStatement(script.statement);
-  if (platform.Diag().Tracing())
-    platform.Diag().TraceStatement(script.scriptName, script.statementStart, script.statement);
+  TraceStatement(true);
+  NoteMergedCommands();
   ExecuteCounted();
   script.tokens.clear();
 }
@@ -348,9 +378,7 @@ bool CEngine::StrayBraceAtTopLevel() {
   if (!(script.flags & stmt::kEndClose) || script.depth != 0) return false;
   const std::string& t = script.text;
   size_t at = size_t(std::clamp<int64_t>(script.statementStart, 0, int64_t(t.size())));
-  int line = 1 + int(std::count(t.begin(), t.begin() + long(at), '\n'));
-  platform.Diag().Note("stray '}' before the first function: " + SjisToUtf8(script.scriptName) + " line " +
-                       std::to_string(line) + ", passed over");
+  platform.Diag().Note("stray '}' before the first function at " + PlaceInScript(int(at)) + ", passed over");
   platform.MessageBox(script.scriptName, Utf8ToSjis(st::kBraceMismatch), MessageBoxKind::Error);
   return true;
 }
@@ -403,8 +431,7 @@ void CEngine::LoadInitialGlobals(const std::string& path) {
         if (StrayBraceAtTopLevel()) continue;
         ParseStatement(script.statement);
         if (script.depth == 0) {
-          if (platform.Diag().Tracing())
-            platform.Diag().TraceStatement(script.scriptName, script.statementStart, script.statement);
+          TraceStatement(true);
           ExecuteCounted();
         }
         script.tokens.clear();
@@ -454,8 +481,11 @@ void CEngine::ScriptRunText(const std::string& line) {
   script.flags = stmt::kEndSemicolon;
   ParseStatement(script.statement);
   // A queued line has no place in the script text: offset -1 in the trace.
-  if (platform.Diag().Tracing()) platform.Diag().TraceStatement(script.scriptName, -1, script.statement);
-  ExecuteCounted();
+  TraceStatement(false);
+  {
+    Counted queued(script.queuedLines);
+    ExecuteCounted();
+  }
   script.tokens.clear();
 
   if (outer) {

@@ -10,6 +10,7 @@
 
 #include "script/CommandTable.h"
 #include "script/ReadTable.h"
+#include "script/ScriptPlace.h"
 #include "script/VarList.h"
 
 namespace sce {
@@ -41,6 +42,8 @@ struct ScriptState {
   // command or keyword name, then the arguments. Empty for an empty statement.
   std::vector<std::string> tokens;
   bool hasTarget = false;
+  LineIndex lines;        // lines of text, for the places diagnostics and the trace name
+  int queuedLines = 0;    // lines given as text being run: their statement has no place in text
   std::string parseBuffer;  // the parser's work text, kept to spare an allocation per statement
   uint32_t flags = 0;
   int depth = 0;
@@ -66,8 +69,8 @@ struct ScriptState {
   bool longStatementNoted = false;
   bool longExpressionNoted = false;
   bool saveFailureTold = false;  // the player was told that system data or read flags could not be written
-  // "script:offset" of the statements already reported as naming an unknown
-  // command or a missing call/goto target, so a loop reports each once.
+  // Place and kind of the statements already reported (an unknown command,
+  // a missing file or call/goto target, ...), so a loop reports each once.
   std::set<std::string> placesNoted;
 };
 

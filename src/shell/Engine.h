@@ -68,6 +68,8 @@ class CEngine {
   void QueueLine(const std::string& line);
   void EndGameAfterThisStep() { shell.gameEnded = true; }  // back to the title
   bool GameEnded() const { return shell.gameEnded; }
+  // Milliseconds since the engine was made: virtual ones in a headless run.
+  uint32_t RunMilliseconds() { return platform.TimeGetTime() - shell.startTick; }
   // Called first by the page, message and save operations (shell/CallProbe.h).
   void ReportCall(const char* operation, std::initializer_list<int> args = {}) {
     if (shell.probe) shell.probe->Called(operation, args);
@@ -165,6 +167,15 @@ class CEngine {
   bool UpdateTasks();
   void Dispatch();
   int DrawModeFromName(const char* name);  // 0 after the message box when unknown
+  // Diagnostics that name the place in the script (src/script/StatementNotes.cpp).
+  std::string PlaceInScript(int offset);  // "script:line:column" of a byte of the loaded script
+  std::string StatementPlace();           // that of the statement being run, or the line run as text
+  // One diag line per statement, text and run, at the statement or at offset.
+  void NoteAtStatement(const std::string& whatUtf8, int offset = -1);
+  // True, and noted, when the path does not resolve (through packs unless loose only).
+  bool NoteIfMissing(const std::string& pathSjis, bool looseOnly = false);
+  void NoteMergedCommands();       // the current statement runs on into a command for a missing ";"
+  void TraceStatement(bool inText);  // --trace: the current statement, at its place when inText
 
   // ===== graphics (src/graphics) =====
   // The screen and the task list (src/graphics/screen): gfx.screen, gfx.tasks.

@@ -90,8 +90,10 @@ void CEngine::StartSoundFade(std::shared_ptr<CTimer> timer) {
 
 void CEngine::PlayBgm(const char* path, int fadeMs) {
   if (Skipping()) fadeMs = 0;
-  if (path && GetSysInt("$sys_bgm") != 0)
+  if (path && GetSysInt("$sys_bgm") != 0) {
     StartSoundFade(Sound().PlayFade(0, path, true, true, GetSysInt("$sys_bgmvol"), fadeMs));
+    if (!Sound().IsChannelPlaying(0)) NoteIfMissing(Sound().ResolveSoundPath(path));
+  }
   SetSaveVar(kSaveSound, 0, path);
 }
 
@@ -103,8 +105,10 @@ void CEngine::StopBgm(int fadeMs) {
 
 void CEngine::PlaySound(int key, const char* path, int loop, int fadeMs) {
   if (Skipping()) fadeMs = 0;
-  if (path && GetSysInt("$sys_eff") != 0)
+  if (path && GetSysInt("$sys_eff") != 0) {
     StartSoundFade(Sound().PlayFade(key, path, true, loop != 0, GetSysInt("$sys_effvol"), fadeMs));
+    if (!Sound().IsChannelPlaying(key)) NoteIfMissing(Sound().ResolveSoundPath(path));
+  }
   if (loop != 0) SetSaveVar(kSaveSound, key, path);
 }
 

@@ -44,7 +44,7 @@ int CEngine::PlayVoice(const char* file, int loop, int* outLength) {
   if (GetSysInt(name) == 0) return 0;
   CDxSoundEx& sound = Sound();
   if (!sound.Load(channel, path, false)) {
-    platform.Diag().Note("voice " + SjisToUtf8(file) + " cannot be played");
+    if (!NoteIfMissing(sound.ResolveSoundPath(path))) NoteAtStatement("voice " + SjisToUtf8(file) + " cannot be played");
     return 0;
   }
   std::snprintf(name, sizeof name, "$sys_voice%d", channel);

@@ -182,7 +182,8 @@ TEST_F(PrintGame, AMissingVoiceShowsTheTextAndWaitsForAClick) {
   EXPECT_GT(TextPixels("shown", kTextX, kLineTop, 400, kLineBottom), 0);
   EXPECT_EQ(Value(DumpFile("waiting"), "$sys_first"), "<none>");
   EXPECT_EQ(Value(DumpFile("after"), "$sys_first"), "1");
-  EXPECT_EQ(LogLines("diag\tvoice"), 1) << log_;
+  // One line, naming the file and the statement that asked for it.
+  EXPECT_EQ(LogLines("diag\tmissing file \"./ogg/v/aoi_404.ogg\" at ./scr/main.sce:2:3"), 1) << log_;
 }
 
 const char* const kThreeMessages =

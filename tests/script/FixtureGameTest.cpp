@@ -96,10 +96,11 @@ TEST_F(FixtureGame, FirstStartSecondStartAndRebuild) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "game/dat_c/system.dat"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "game/dat/game.dat"));
   EXPECT_NE(ReadText(dir_ / "first.trace").find("call(Work)"), std::string::npos);
-  // The fixture has no pictures (their boxes are expected); the script itself raises none.
+  // The fixture has no pictures (their boxes and "missing file" lines are
+  // expected); the script itself raises none.
   const std::string log = ReadText(dir_ / "first.log");
-  for (const char* fragment :
-       {"call :", "goto :", "大カッコ", "計算構文", "演算結果", "スクリプト", "ネスト", "unknown command", "missing"})
+  for (const char* fragment : {"call :", "goto :", "大カッコ", "計算構文", "演算結果", "スクリプト", "ネスト",
+                               "unknown command", "to a missing", "runs on", " at ./scr/"})
     EXPECT_EQ(log.find(fragment), std::string::npos) << fragment << "\n" << log;
 
   // A second start takes the variables, the index and the globals from the
@@ -133,26 +134,93 @@ TEST_F(FixtureGame, DuplicateFunctionEndsTheRunWithMinusOne) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "game/dat_c/system.dat"));  // nothing is saved
 }
 
-// The log names the script, line and column of a statement with an unknown
-// command and of a call or goto to a name that is not defined, once each.
-TEST_F(FixtureGame, TheLogNamesThePlaceOfUnknownCommandsAndMissingTargets) {
-  WriteText(dir_ / "game/scr/main.sce", Crlf("Title(){\n  Frobnicate(1);\n  call(Nowhere);\n\tgoto(nolabel);\n}\n"));
+// The log names the script, line and column of each fault an author makes,
+// once each: an unknown command, a call or goto to a name that is not
+// defined, a picture or sound that does not resolve, a statement that runs on
+// into the next command for a missing ";", and braces that do not match
+// (found once when the index is built, at the open brace, and again in play).
+TEST_F(FixtureGame, TheLogNamesThePlaceOfEachScriptFault) {
+  WriteText(dir_ / "game/system.sce", Crlf("SetSysParam($sys_scriptfolder, ./scr);\nSetSysParam($sys_bgm, 1);\n"));
+  WriteText(dir_ / "game/scr/main.sce", Crlf("Title(){\n"
+                                             "  Frobnicate(1);\n"
+                                             "  call(Nowhere);\n"
+                                             "\tgoto(nolabel);\n"
+                                             "  AddLayer(5, ./gfb/none.gfb, 0, 0, 0, 0, 0, DRAW_NORMAL);\n"
+                                             "  PlayBgm(./ogg/none.ogg, 0);\n"
+                                             "  $x = 1\n"
+                                             "    Wait(1);\n"
+                                             "  call(Other);\n"
+                                             "}\n"));
+  WriteText(dir_ / "game/scr/work.sce", Crlf("Other(){\n  if(0){\n    $y = 1;\n"));
   auto r = test::RunProgram(
       {test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "2000", "--log", dir_ / "place.log"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   const std::string log = ReadText(dir_ / "place.log");
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"unknown command", "./scr/main.sce:2:3"},
-      {"call to a missing function", "./scr/main.sce:3:3"},
-      {"goto to a missing label", "./scr/main.sce:4:2"},
+      {"unknown command \"Frobnicate\"", "./scr/main.sce:2:3"},
+      {"call to a missing function \"Nowhere\"", "./scr/main.sce:3:3"},
+      {"goto to a missing label \"nolabel\"", "./scr/main.sce:4:2"},
+      {"missing file \"./gfb/none.gfb\"", "./scr/main.sce:5:3"},
+      {"missing file \"./ogg/none.ogg\"", "./scr/main.sce:6:3"},
+      {"missing \";\": the statement runs on into Wait(", "./scr/main.sce:8:5"},
+      {"braces do not match", "./scr/work.sce:1:8"},
+      {"braces do not match", "./scr/work.sce:2:3"},
   };
   for (const auto& [what, place] : expected) {
     int lines = 0;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);)
-      lines +=
-          line.rfind("diag\t", 0) == 0 && line.find(what) != std::string::npos && line.find(place) != std::string::npos;
+      lines += line.rfind("diag\t", 0) == 0 && line.find(what) != std::string::npos &&
+               line.find(" at " + place) != std::string::npos;
     EXPECT_EQ(lines, 1) << what << " " << place << "\n" << log;
+  }
+  // The system's own box for the braces stays as it is.
+  EXPECT_NE(log.find("\t大カッコの数が合いません\t"), std::string::npos) << log;
+}
+
+// With --verbose the same lines reach standard error, without --log.
+TEST_F(FixtureGame, VerboseShowsThePlaceOnStandardError) {
+  WriteText(dir_ / "game/scr/main.sce", Crlf("Title(){\n  Wait(1)\n  Wait(2);\n}\n"));
+  auto r = test::RunProgram({test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "500", "--verbose"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("sce: missing \";\": the statement runs on into Wait( at ./scr/main.sce:3:3"),
+            std::string::npos)
+      << r.stderrText;
+}
+
+// Each --trace line: virtual ms, script, line, offset, statement.
+TEST_F(FixtureGame, TraceLinesCarryTheTimeAndTheLine) {
+  WriteText(dir_ / "game/scr/main.sce", Crlf("Title(){\n  $a = 1;\n  Wait(100);\n\n  $b = 2;\n}\n"));
+  auto r = test::RunProgram(
+      {test::SceBinary(), "--headless", "--game", dir_ / "game", "--until", "500", "--trace", dir_ / "t.trace"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string trace = ReadText(dir_ / "t.trace");
+  struct Expected {
+    std::string text;
+    int line, offset;
+    uint32_t minMs, maxMs;
+  };
+  const std::vector<Expected> cases = {
+      {"$a = 1", 2, 12, 0, 5},
+      {"Wait(100)", 3, 23, 0, 5},
+      {"$b = 2", 5, 39, 100, 110},
+  };
+  for (const Expected& c : cases) {
+    bool found = false;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+      std::vector<std::string> f;
+      std::istringstream fields(line);
+      for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+      if (f.size() != 5 || f[1] != "./scr/main.sce" || f[4] != c.text) continue;
+      found = true;
+      EXPECT_EQ(f[2], std::to_string(c.line)) << line;
+      EXPECT_EQ(f[3], std::to_string(c.offset)) << line;
+      const uint32_t ms = uint32_t(std::stoul(f[0]));
+      EXPECT_GE(ms, c.minMs) << line;
+      EXPECT_LE(ms, c.maxMs) << line;
+    }
+    EXPECT_TRUE(found) << c.text << "\n" << trace;
   }
 }
 

@@ -1,6 +1,7 @@
 // Blanks, quotes and double-byte characters in the script's text helpers.
 #include <gtest/gtest.h>
 
+#include "script/ScriptPlace.h"
 #include "script/ScriptText.h"
 #include "script/Substitution.h"
 
@@ -137,6 +138,33 @@ TEST(Substitution, ResultsWithinTheBoundsAreUnchanged) {
   EXPECT_FALSE(bound);
   std::string c(1000, 'x');
   EXPECT_EQ(s, c + "," + c + c + "," + c);
+}
+
+}  // namespace
+}  // namespace sce
+
+namespace sce {
+namespace {
+
+// Line and column of a byte as an author counts them: lines split at LF,
+// a double-byte character one column (its second byte may look like "\n"'s
+// neighbours or a letter, never like LF itself).
+TEST(LineIndex, PlacesCountLinesAndCharacters) {
+  const std::string text = "ab\r\n\x82\xa0x;\n\n\tz";
+  struct Case {
+    size_t offset;
+    int line, column;
+  };
+  const Case cases[] = {{0, 1, 1}, {1, 1, 2}, {3, 1, 4}, {4, 2, 1}, {6, 2, 2}, {7, 2, 3},
+                        {9, 3, 1}, {10, 4, 1}, {11, 4, 2}, {99, 4, 3}};
+  LineIndex index;
+  for (const Case& c : cases) {
+    TextPlace at = index.Place(text, c.offset);
+    EXPECT_EQ(at.line, c.line) << c.offset;
+    EXPECT_EQ(at.column, c.column) << c.offset;
+  }
+  // Another text is indexed afresh.
+  EXPECT_EQ(index.Place("\n\n\nq", 3).line, 4);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(HostileGame, StrayBraceBeforeTheFirstFunctionIsReportedAndPassedOver) {
   }
   GameRun first{0, "", ReadText(dir / "first.log"), ReadText(dir / "first.vars")};
   EXPECT_TRUE(Has(first.log, "box\t./sce/start.sce\t大カッコの数が合いません\tok\n")) << first.log;
-  EXPECT_TRUE(Has(first.log, "diag\tstray '}' before the first function: ./sce/start.sce line 2")) << first.log;
+  EXPECT_TRUE(Has(first.log, "diag\tstray '}' before the first function at ./sce/start.sce:2:1, passed over")) << first.log;
   EXPECT_TRUE(std::filesystem::exists(dir / "game/dat/game.dat"));
   // Two runs of two seconds each.
   long total = Number(ReadText(dir / "second.vars"), "$sys_alltime");

@@ -5,6 +5,7 @@
 
 #include "script/CommandTable.h"
 #include "script/DrawModes.h"
+#include "script/MergedStatement.h"
 #include "script/ScriptText.h"
 
 namespace sce::tool {
@@ -54,26 +55,12 @@ std::vector<std::string> ArgumentsOf(std::string_view text) {
   return args;
 }
 
-bool IsKnownName(const std::string& name) {
-  return FindCommand(name) >= 0 || FindKeyword(name) >= 0 || EqualsNoCase(name, "Print");
-}
-
 // A continuation line of a statement that starts a command of its own: the
 // line before it lacks its ";".
 void CheckMerged(const Statement& s, ScriptScan& scan) {
-  int line = s.line;
-  for (size_t i = 0; i < s.text.size(); ++i) {
-    if (s.text[i] != '\n') continue;
-    ++line;
-    size_t start = i + 1;
-    while (start < s.text.size() && (s.text[start] == ' ' || s.text[start] == '\t')) ++start;
-    size_t end = start;
-    while (end < s.text.size() && (std::isalnum(static_cast<unsigned char>(s.text[end])) || s.text[end] == '_')) ++end;
-    if (end == start || end >= s.text.size() || s.text[end] != '(') continue;
-    std::string name = s.text.substr(start, end - start);
-    if (IsKnownName(name))
-      scan.findings.push_back({line - 1, "missing \";\": the statement runs on into " + name + "( on the next line"});
-  }
+  for (const MergedCommand& merged : FindMergedCommands(s.text))
+    scan.findings.push_back(
+        {s.line + merged.line - 1, "missing \";\": the statement runs on into " + merged.name + "( on the next line"});
 }
 
 void CheckStatement(const Statement& s, int depth, ScriptScan& scan) {

@@ -18,6 +18,7 @@ bool CEngine::AddAnimeLayer(int id, const char* prefix, int x, int y, const char
   std::string first = std::string(prefix) + "01.gfb";
   auto layer = std::make_unique<CLayer>();
   if (!layer->LoadImage(platform, first, x, y)) {
+    NoteIfMissing(first);
     ShowError(Utf8ToSjis("レイヤーのロードに失敗"), first);
     return false;
   }

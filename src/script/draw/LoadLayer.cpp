@@ -81,6 +81,7 @@ std::shared_ptr<CTimer> CEngine::StartTransition(int duration, int mode, const c
     if (auto* range = dynamic_cast<CLayerCombineRange*>(c)) {
       auto ruleLayer = std::make_unique<CLayer>();
       if (!ruleLayer->LoadImage(platform, rule ? rule : "", 0, 0)) {
+        NoteIfMissing(rule ? rule : "");
         ShowError(Utf8ToSjis(kLoadFailedCaption), rule ? rule : "");
         ruleLayer.reset();
       }
@@ -108,6 +109,7 @@ void CEngine::EndLoadBatch() {
 }
 
 void CEngine::ReportLoadFailure(const char* image) {
+  NoteIfMissing(image);
   if (gfx.loadBatch > 0 && gfx.loadBatchFailed) {
     platform.Diag().Note("cannot load picture " + SjisToUtf8(image));
     return;
