@@ -4,9 +4,9 @@ namespace audlib2 {
 
 CDirectSound::~CDirectSound() { Release(); }
 
-bool CDirectSound::Create(sce::AudioSink* sink) {
+bool CDirectSound::Create(sce::AudioSink* sink, Resampling resampling) {
   if (!sink || sink->SampleRate() <= 0) return false;
-  auto mixer = std::make_unique<Mixer>(sink->SampleRate());
+  auto mixer = std::make_unique<Mixer>(sink->SampleRate(), resampling);
   // A failure keeps the device there was; success replaces it.
   if (!sink->Start(mixer.get())) return false;
   if (sink_ && sink_ != sink) sink_->Stop();

@@ -20,7 +20,7 @@ class CDirectSound {
 
   // Opens the mixer on sink (at the sink's rate) and starts it; false, with
   // the previous device kept, when there is no sink or it cannot play.
-  bool Create(sce::AudioSink* sink);
+  bool Create(sce::AudioSink* sink, Resampling resampling = Resampling::kBandLimited);
   // Null before Create.
   Mixer* GetDevice() const { return mixer_.get(); }
   WorkerList& Workers() { return workers_; }

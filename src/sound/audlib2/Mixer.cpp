@@ -9,6 +9,7 @@ namespace audlib2 {
 struct MixerBuffer::Core {
   std::mutex mutex;
   int rate = 44100;
+  Resampling resampling = Resampling::kBandLimited;
   std::vector<MixerBuffer*> buffers;
 };
 
@@ -93,7 +94,10 @@ bool MixerBuffer::Unlock() {
 
 bool MixerBuffer::Play(bool looping) {
   std::lock_guard lock(core_->mutex);
-  if (!playing_) lastGain_ = gain_;
+  if (!playing_) {
+    lastGain_ = gain_;
+    restart_ = true;
+  }
   playing_ = true;
   looping_ = looping;
   return true;
@@ -110,6 +114,7 @@ bool MixerBuffer::SetCurrentPosition(uint32_t offset) {
   std::lock_guard lock(core_->mutex);
   position_ = uint64_t(offset / format_.blockAlign) << 32;
   ResetNotifyCursor();
+  restart_ = true;
   return true;
 }
 
@@ -185,6 +190,9 @@ void MixerBuffer::MixInto(float* out, size_t frames) {
   const float g0 = lastGain_;
   const float dg = (gain_ - lastGain_) / float(frames);
   const bool silent = gain_ == 0.0f && lastGain_ == 0.0f;
+  const bool resample = !silent && step != (uint64_t(1) << 32) &&
+                        core_->resampling == Resampling::kBandLimited && PrepareResampler();
+  if (!resample) restart_ = true;
   size_t n = 0;
   while (n < frames) {
     while (position_ >= wrap) {
@@ -194,6 +202,7 @@ void MixerBuffer::MixInto(float* out, size_t frames) {
         position_ = 0;
         ResetNotifyCursor();
         lastGain_ = gain_;
+        restart_ = true;
         return;
       }
       position_ -= wrap;
@@ -211,7 +220,10 @@ void MixerBuffer::MixInto(float* out, size_t frames) {
       uint64_t room = (uint64_t(limit) << 32) - position_;
       run = size_t(std::min<uint64_t>(frames - n, (room + step - 1) / step));
     }
-    if (silent) {
+    if (silent || resample) {
+      // Unheard, the converter falls behind the cursor: it starts afresh when heard again.
+      if (silent) restart_ = true;
+      else MixResampled(out + 2 * n, run, g0 + dg * float(n), dg);
       position_ += step * run;
       n += run;
       continue;
@@ -238,9 +250,73 @@ void MixerBuffer::MixInto(float* out, size_t frames) {
   lastGain_ = gain_;
 }
 
-Mixer::Mixer(int deviceRate)
+bool MixerBuffer::PrepareResampler() {
+  const int channels = format_.channels >= 2 ? 2 : 1;
+  if (!resampler_ || resampler_->InputRate() != double(frequency_) || resampler_->OutputRate() != double(core_->rate)) {
+    // A new frequency while playing also starts afresh: the filter's history
+    // is of the old rate. Frequency changes are rare; the onset is one
+    // filter length of fade-in.
+    resampler_ = sce::MakeResampler(double(frequency_), double(core_->rate), channels);
+    if (!resampler_) return false;
+    restart_ = true;
+  } else if (restart_) {
+    resampler_->Reset();
+  }
+  if (restart_) {
+    feed_ = uint32_t(position_ >> 32);
+    restart_ = false;
+  }
+  return true;
+}
+
+size_t MixerBuffer::Pull(const float** frames, size_t wanted) {
+  constexpr size_t kMaxPull = 256;
+  const size_t n = std::clamp<size_t>(wanted, 1, kMaxPull);
+  const size_t channels = format_.channels >= 2 ? 2 : 1;
+  feedFrames_.resize(n * channels);
+  float* f = feedFrames_.data();
+  size_t k = 0;
+  while (k < n) {
+    if (feed_ >= frames_ && looping_) feed_ = 0;
+    if (feed_ >= frames_) {
+      // Past the end of a sound played once: silence, while its last frames leave the filter.
+      std::fill(f + k * channels, f + n * channels, 0.0f);
+      break;
+    }
+    const size_t run = std::min<size_t>(n - k, frames_ - feed_);
+    const uint8_t* p = data_.data() + size_t(feed_) * format_.blockAlign;
+    float* to = f + k * channels;
+    const size_t align = format_.blockAlign;
+    if (format_.bitsPerSample == 8) {
+      for (size_t j = 0; j < run; ++j, p += align)
+        for (size_t c = 0; c < channels; ++c) *to++ = SampleAt<8>(p + c);
+    } else {
+      for (size_t j = 0; j < run; ++j, p += align)
+        for (size_t c = 0; c < channels; ++c) *to++ = SampleAt<16>(p + 2 * c);
+    }
+    feed_ += uint32_t(run);
+    k += run;
+  }
+  *frames = feedFrames_.data();
+  return n;
+}
+
+void MixerBuffer::MixResampled(float* out, size_t frames, float gain, float gainStep) {
+  const size_t channels = format_.channels >= 2 ? 2 : 1;
+  resampled_.resize(frames * channels);
+  resampler_->Render(*this, resampled_.data(), frames);
+  const float* r = resampled_.data();
+  for (size_t k = 0; k < frames; ++k, r += channels) {
+    float g = gain + gainStep * float(k);
+    out[2 * k] += r[0] * g;
+    out[2 * k + 1] += r[channels - 1] * g;
+  }
+}
+
+Mixer::Mixer(int deviceRate, Resampling resampling)
     : rate_(deviceRate > 0 ? deviceRate : 44100), core_(std::make_shared<MixerBuffer::Core>()) {
   core_->rate = rate_;
+  core_->resampling = resampling;
   mix_.resize(2 * 4096);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/AudioSink.h"
+#include "platform/Resampler.h"
 #include "sound/audlib2/Signals.h"
 #include "sound/audlib2/WaveReader.h"
 
@@ -32,9 +33,14 @@ struct PositionNotify {
 
 class Mixer;
 
-class MixerBuffer {
+// How a buffer played at another rate than the device's is converted. Linear
+// interpolation is kept as the reference the band-limited filter is measured
+// against; it leaves strong images of high tones in the audible band.
+enum class Resampling { kBandLimited, kLinear };
+
+class MixerBuffer : private sce::ResamplerInput {
  public:
-  ~MixerBuffer();
+  ~MixerBuffer() override;
   MixerBuffer(const MixerBuffer&) = delete;
   MixerBuffer& operator=(const MixerBuffer&) = delete;
 
@@ -65,6 +71,11 @@ class MixerBuffer {
   void MixInto(float* out, size_t frames);
   void FireNotifications(uint32_t frame);
   void ResetNotifyCursor();
+  // Makes the band-limited converter ready to continue at the play cursor;
+  // false when there is none and the linear path must do.
+  bool PrepareResampler();
+  void MixResampled(float* out, size_t frames, float gain, float gainStep);
+  size_t Pull(const float** frames, size_t wanted) override;
 
   std::shared_ptr<Core> core_;
   const WaveFormat format_;
@@ -84,11 +95,19 @@ class MixerBuffer {
   std::vector<PositionNotify> notify_;  // sorted by offset
   std::vector<uint32_t> notifyFrames_;
   size_t nextNotify_ = 0;
+
+  // The converter reads the buffer from feed_ on, a little ahead of the play
+  // cursor, and wraps with it when looping. A start, a seek, a silent stretch
+  // or a new frequency starts it afresh at the cursor.
+  std::unique_ptr<sce::Resampler> resampler_;
+  bool restart_ = true;
+  uint32_t feed_ = 0;
+  std::vector<float> feedFrames_, resampled_;
 };
 
 class Mixer : public sce::AudioSource {
  public:
-  explicit Mixer(int deviceRate);
+  explicit Mixer(int deviceRate, Resampling resampling = Resampling::kBandLimited);
   ~Mixer() override;
 
   int Rate() const { return rate_; }
