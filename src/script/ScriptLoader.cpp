@@ -1,13 +1,13 @@
 // Script files: loading, the statement reader and parser, the program index
 // and the first-start run.
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "platform/TextCodec.h"
 #include "resource/Lzss.h"
 #include "script/MergedStatement.h"
+#include "script/ScriptFiles.h"
 #include "script/ScriptMessages.h"
 #include "script/ScriptText.h"
 #include "shell/Engine.h"
@@ -17,18 +17,6 @@ namespace sce {
 namespace st = script_texts;
 
 namespace {
-
-// The extension of the last path component, from its last '.'.
-std::string_view Extension(std::string_view path) {
-  size_t slash = path.find_last_of("/\\");
-  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  size_t dot = file.rfind('.');
-  return dot == std::string_view::npos ? std::string_view() : file.substr(dot);
-}
-
-bool ExtensionContains(std::string_view path, std::string_view pattern) {
-  return Extension(path).find(pattern) != std::string_view::npos;
-}
 
 constexpr size_t kCachedScripts = 16;
 
@@ -40,26 +28,6 @@ constexpr size_t kMaxScriptBytes = size_t(32) << 20;
 constexpr size_t kMaxDataFileBytes = size_t(64) << 20;
 
 std::string MiB(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
-
-// Size and modification time of a file, or false. The path as written is
-// tried first; only a path that needs the case-insensitive lookup pays for it.
-bool FileStamp(FileSystem& files, const std::string& path, int64_t& size, int64_t& modified) {
-  std::error_code ec;
-  std::filesystem::path host = path;
-  auto time = std::filesystem::last_write_time(host, ec);
-  if (ec) {
-    auto resolved = files.Resolve(path);
-    if (!resolved) return false;
-    host = *resolved;
-    time = std::filesystem::last_write_time(host, ec);
-    if (ec) return false;
-  }
-  auto bytes = std::filesystem::file_size(host, ec);
-  if (ec) return false;
-  size = int64_t(bytes);
-  modified = int64_t(time.time_since_epoch().count());
-  return true;
-}
 
 }  // namespace
 
@@ -351,23 +319,6 @@ void CEngine::IndexFunctions(const std::string& path) {
   }
   script.cursorOffset = 0;
 }
-
-namespace {
-
-// The scripts of the folder in listing order, each as "folder/name".
-std::vector<std::string> ScriptFiles(FileSystem& fs, const std::string& folder) {
-  std::vector<std::string> paths;
-  for (const std::string& name : fs.List(folder)) {
-    if (name == "." || name == "..") continue;
-    std::string path = folder + "/" + name;
-    // A read-flag file's temporary twin, left by an interrupted write, is no script either.
-    if (fs.IsDirectory(path) || ExtensionContains(name, "sf0") || name.find(".sf0.tmp") != std::string::npos) continue;
-    paths.push_back(std::move(path));
-  }
-  return paths;
-}
-
-}  // namespace
 
 void CEngine::RunFirstStart() { RunFirstStart("./system.sce"); }
 

@@ -103,6 +103,12 @@ class CEngine {
   void WriteSystemData(const std::string& path);
   void TellSaveFailed(const std::string& path);  // a diag line; the first failure of a run also a box
   void RunFirstStart();                          // "./system.sce" and the program index
+  // The stamp of the scripts the index was built from ("" without a script folder).
+  std::string CurrentScriptStamp();
+  void WriteScriptStamp(const std::string& stamp);
+  // After the system data was read: scripts that differ from the stamp get
+  // their index built again, the settings kept.
+  void RefreshProgramIndex();
   void LoadInitialGlobals(const std::string& path);
   void WriteReadFlags();                           // of the current script
   std::string GetSysVar(const std::string& name);  // "" when missing

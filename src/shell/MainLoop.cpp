@@ -14,8 +14,10 @@ void CEngine::Run() {
   if (platform.Files().IsFile("./dat_c/system.dat") && ReadSystemData("./dat_c/system.dat")) {
     // The saved display mode, without remembering the desktop's again.
     if (GetSysInt("$sys_crt") == 1) SetDisplayMode(true);
+    RefreshProgramIndex();
   } else {
     RunFirstStart();
+    WriteScriptStamp(CurrentScriptStamp());
   }
   // Asked for on the command line, full screen is also the game's own setting,
   // so that F4 and the configuration page switch from the state the player sees.

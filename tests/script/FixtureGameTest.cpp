@@ -52,6 +52,10 @@ const char* const kWork = R"(Work(){
 }
 )";
 
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
+}
+
 std::string Crlf(std::string s) {
   std::string out;
   for (char c : s) {
@@ -103,18 +107,20 @@ TEST_F(FixtureGame, FirstStartSecondStartAndRebuild) {
                                "unknown command", "to a missing", "runs on", " at ./scr/"})
     EXPECT_EQ(log.find(fragment), std::string::npos) << fragment << "\n" << log;
 
-  // A second start takes the variables, the index and the globals from the
-  // data files: edits of the scripts (same offsets) and a new file are not seen.
+  // A second start takes the variables and the index from the system data,
+  // and does not run the system script again; but scripts that changed since
+  // the index was built (an edit, a new file) have it built again, and the
+  // initial globals with it.
   WriteText(dir_ / "game/system.sce", Crlf("SetSysParam($sys_scriptfolder, ./scr);\nSetSysParam($sys_marker, 1);\n"));
   std::string main = Crlf(kMain);
   main.replace(main.find("$g = 10"), 7, "$g = 99");
   WriteText(dir_ / "game/scr/main.sce", main);
   WriteText(dir_ / "game/scr/extra.sce", "Extra(){ }\r\n");
   std::string second = Run("second");
-  EXPECT_TRUE(Has(second, "$g=10")) << second;
+  EXPECT_TRUE(Has(second, "$g=99")) << second;
   EXPECT_TRUE(Has(second, "$sys_r_trace=12345")) << second;
   EXPECT_EQ(second.find("$sys_marker"), std::string::npos) << second;
-  EXPECT_EQ(second.find("\nExtra="), std::string::npos) << second;
+  EXPECT_NE(second.find("\nExtra=./scr/extra.sce:"), std::string::npos) << second;
 
   // Without the system data file the system script runs and the index is built again.
   std::filesystem::remove(dir_ / "game/dat_c/system.dat");
@@ -122,7 +128,62 @@ TEST_F(FixtureGame, FirstStartSecondStartAndRebuild) {
   EXPECT_TRUE(Has(third, "$sys_marker=1")) << third;
   EXPECT_NE(third.find("\nExtra=./scr/extra.sce:"), std::string::npos) << third;
   EXPECT_TRUE(Has(third, "$sys_r_trace=12345")) << third;
-  EXPECT_TRUE(Has(third, "$g=10")) << third;  // the initial globals file is kept
+  EXPECT_TRUE(Has(third, "$g=99")) << third;  // the initial globals file is kept
+}
+
+// Scripts edited after the first start so that offsets move: the next start
+// notices it from the stamp beside the system data, builds the index again
+// (one diag line), and calls and gotos land on the statements they name; the
+// player's settings stay. An unchanged game is not indexed again.
+TEST_F(FixtureGame, ChangedScriptsGetTheirIndexBuiltAgainAndSettingsStay) {
+  const std::string v1 =
+      "Title(){\n  SetSysParam($sys_kept, 42);\n  call(Work);\n  goto(late);\n"
+      "  SetSysParam($sys_r_late, 0);\n  label:late;\n  SetSysParam($sys_r_late, 1);\n  EndScript();\n}\n";
+  WriteText(dir_ / "game/scr/main.sce", Crlf(v1));
+  WriteText(dir_ / "game/scr/work.sce", Crlf("Work(){\n  SetSysParam($sys_r_work, 1);\n}\n"));
+  std::string first = Run("stamp1");
+  EXPECT_TRUE(Has(first, "$sys_kept=42")) << first;
+  EXPECT_TRUE(Has(first, "$sys_r_work=1")) << first;
+  EXPECT_TRUE(Has(first, "$sys_r_late=1")) << first;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "game/dat_c/scripts.stamp"));
+
+  // An unchanged game: no rebuild.
+  Run("stamp2");
+  EXPECT_EQ(ReadText(dir_ / "stamp2.log").find("built again"), std::string::npos) << ReadText(dir_ / "stamp2.log");
+
+  // The setting is no longer written by the script; statements inserted
+  // before the label and a function inserted before Work move both, so that
+  // the old offsets would land in the new statements.
+  std::string v2 = v1;
+  v2.erase(v2.find("  SetSysParam($sys_kept"), v2.find("  call(Work)") - v2.find("  SetSysParam($sys_kept"));
+  std::string block;
+  for (int i = 0; i < 10; ++i) block += "  SetSysParam($sys_r_stale, 1);\n";
+  v2.insert(v2.find("  SetSysParam($sys_r_late, 0);"), block);
+  // System variables outlive a run: the new version records under new names.
+  ReplaceAll(v2, "$sys_r_", "$sys_s_");
+  WriteText(dir_ / "game/scr/main.sce", Crlf(v2));
+  WriteText(dir_ / "game/scr/work.sce",
+            Crlf("Other(){\n  SetSysParam($sys_s_other, 1);\n}\nWork(){\n  SetSysParam($sys_s_work, 2);\n}\n"));
+  std::string second = Run("stamp3");
+  EXPECT_TRUE(Has(second, "$sys_kept=42")) << second;
+  EXPECT_TRUE(Has(second, "$sys_s_work=2")) << second;
+  EXPECT_TRUE(Has(second, "$sys_s_late=1")) << second;
+  EXPECT_EQ(second.find("$sys_s_other"), std::string::npos) << second;
+  EXPECT_EQ(second.find("$sys_s_stale"), std::string::npos) << second;
+  const std::string log = ReadText(dir_ / "stamp3.log");
+  EXPECT_NE(log.find("diag\tthe scripts changed since ./dat_c/scripts.stamp: the index of functions and labels "
+                     "was built again"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("box\t"), log.find("box\tレイヤー")) << log;  // no script error, only the missing pictures
+
+  // Without a stamp (data of an older version) the index is built again once.
+  std::filesystem::remove(dir_ / "game/dat_c/scripts.stamp");
+  std::string third = Run("stamp4");
+  EXPECT_TRUE(Has(third, "$sys_s_work=2")) << third;
+  EXPECT_NE(ReadText(dir_ / "stamp4.log").find("diag\tno stamp of the scripts"), std::string::npos);
+  Run("stamp5");
+  EXPECT_EQ(ReadText(dir_ / "stamp5.log").find("built again"), std::string::npos);
 }
 
 TEST_F(FixtureGame, DuplicateFunctionEndsTheRunWithMinusOne) {
