@@ -97,59 +97,18 @@ void CEngine::ResetNesting() {
 
 bool CEngine::ReadStatement() {
   ScriptState& s = script;
-  const std::string& t = s.text;
-  const size_t n = t.size();
-  size_t p = size_t(std::min<int64_t>(std::max(s.cursorOffset, 0), int64_t(n)));
-  auto skipBlanks = [&] {
-    while (p < n && IsBlank(t[p])) ++p;
-  };
-  auto skipSpaces = [&] {
-    while (p < n && (t[p] == ' ' || t[p] == '\t')) ++p;
-  };
-  s.statement.clear();
-  s.flags = 0;
-  skipBlanks();
-  if (p >= n) return false;
-
-  bool copied = false, cut = false;
-  auto copy = [&](size_t at, size_t len) {
-    if (!copied) s.statementStart = int(at);
-    copied = true;
-    // A statement longer than the buffer is cut; a double-byte pair is never split.
-    if (s.statement.size() + len <= kStatementLimit)
-      s.statement.append(t, at, len);
-    else
-      cut = true;
-  };
-  for (;;) {
-    if (p >= n) return false;  // an unterminated last statement is dropped
-    char c = t[p];
-    if (IsDoubleByteAt(t, p)) {
-      copy(p, 2);
-      p += 2;
-    } else if (c == '\r') {
-      if (!copied) {
-        skipBlanks();
-      } else {
-        bool pair = p + 1 < n && t[p + 1] == '\n';
-        copy(p, pair ? 2 : 1);
-        p += pair ? 2 : 1;
-        skipSpaces();
-      }
-    } else if (c == '/' && p + 1 < n && t[p + 1] == '/') {
-      while (p < n && t[p] != '\n') ++p;
-      skipBlanks();
-    } else if (c == ';' || c == '{' || c == '}') {
-      s.flags = c == ';' ? stmt::kEndSemicolon : c == '{' ? stmt::kEndOpen : stmt::kEndClose;
-      if (!copied) s.statementStart = int(p);
-      break;
-    } else {
-      copy(p, 1);
-      ++p;
-    }
-  }
-  s.cursorOffset = int(p + 1);
-  if (cut && !s.longStatementNoted) {
+  const size_t from = size_t(std::min<int64_t>(std::max(s.cursorOffset, 0), int64_t(s.text.size())));
+  // The statement's buffer is handed to the reader and back, so that it is
+  // not allocated again for every statement.
+  StatementCut cut;
+  cut.text.swap(s.statement);
+  const bool found = CutNextStatement(s.text, from, cut);
+  s.statement.swap(cut.text);
+  s.flags = cut.terminator;
+  if (cut.startSet) s.statementStart = cut.start;
+  if (!found) return false;
+  s.cursorOffset = int(cut.next);
+  if (cut.cut && !s.longStatementNoted) {
     s.longStatementNoted = true;
     platform.Diag().Note("statement longer than 1023 bytes cut: " + SjisToUtf8(s.scriptName) + ":" +
                          std::to_string(s.statementStart));
@@ -208,22 +167,7 @@ void CEngine::ParseStatement(const std::string& text) {
 
   std::string& rest = s;
   rest.erase(0, paren + 1);
-  if (isPrint)
-    ReplaceText("\r\n", "/n", rest);
-  else
-    StripBlanks(rest);
-  // Every ',' separates arguments (also inside quotes); only the very last
-  // ')' of the statement is dropped.
-  size_t from = 0;
-  for (;;) {
-    size_t comma = rest.find(',', from);
-    if (comma == std::string::npos) break;
-    st.tokens.emplace_back(rest, from, comma - from);
-    from = comma + 1;
-  }
-  size_t end = rest.size();
-  if (end > from && rest[end - 1] == ')') --end;
-  st.tokens.emplace_back(rest, from, end - from);
+  AppendArguments(rest, isPrint, st.tokens);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "script/CommandTable.h"
 #include "script/ReadTable.h"
 #include "script/ScriptPlace.h"
+#include "script/StatementCut.h"
 #include "script/VarList.h"
 
 namespace sce {
@@ -30,7 +31,6 @@ constexpr uint32_t kTerminators = kEndSemicolon | kEndOpen | kEndClose;
 }  // namespace stmt
 
 constexpr int kLevels = 64;
-constexpr size_t kStatementLimit = 1023;
 
 struct ScriptState {
   std::string scriptName;  // path of the loaded script as it was found

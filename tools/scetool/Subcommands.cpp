@@ -14,6 +14,7 @@ void SetupExtract(CLI::App&, ToolContext&);
 void SetupReplace(CLI::App&, ToolContext&);
 void SetupDiff(CLI::App&, ToolContext&);
 void SetupDoctor(CLI::App&, ToolContext&);
+void SetupTranslation(CLI::App&, ToolContext&);
 
 const std::vector<Subcommand> kSubcommands = {
     {"pack", "Write a GPK2 pack of the files of a directory", SetupPack},
@@ -29,6 +30,7 @@ const std::vector<Subcommand> kSubcommands = {
     {"doctor", "Check a game folder: scripts, the files they name, pictures, sounds, sce.toml (exit 1 on findings)",
      SetupDoctor},
     {"script", "Decode a script to UTF-8 text for editing, or encode the text back (decode, encode)", SetupScript},
+    {"translation", "Extract the table of a game's texts for a translation (extract)", SetupTranslation},
 };
 
 }  // namespace sce::tool
