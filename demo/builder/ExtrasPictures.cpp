@@ -67,7 +67,7 @@ void BuildMusicRoom(GameOutput& out, FontService* fonts, const std::vector<std::
     std::snprintf(label, sizeof label, "%02d  %s", k + 1, titles[size_t(k) % titles.size()].c_str());
     PutButton(out, fonts, Numbered("mus_", 3 + k), 280, 34, label, MenuPalette(), false, 14);
   }
-  PutButton(out, fonts, Numbered("mus_", 30), 100, 60, "▶ 再生");
+  PutButton(out, fonts, Numbered("mus_", 30), 100, 60, "再生");
   PutButton(out, fonts, Numbered("mus_", 31), 100, 60, "■ 停止");
   PutButton(out, fonts, Numbered("mus_", 32), 100, 60, "次の曲");
   PutButton(out, fonts, Numbered("mus_", 33), 100, 60, "もどる");
@@ -84,10 +84,13 @@ void BuildSecondTitleFrame(GameOutput& out, FontService* fonts) {
   CGfb& area = *areaOwner;
   Panel(area, 20, 0, 540, 390, 20, 0xFFFFFF, 0xFFFFFF, 0.12);
   Put(out, "gfb/system/t2_chararea.gfb", area);
-  auto emptyOwner = Blank(500, 390);
+  // The heading over the heroine buttons; it is drawn above them (layer
+  // 1600), so it stays a strip clear of them and of the extras row. The
+  // portrait of a heroine under the pointer covers the whole area instead.
+  auto emptyOwner = Blank(240, 44);
   CGfb& empty = *emptyOwner;
-  Panel(empty, 0, 0, 500, 390, 18, 0x1A2250, 0x0C1030, 0.6);
-  Centred(empty, fonts, kMincho, 26, "誰の物語を見ますか", 250, 195, 0xFFF4E0, true);
+  Panel(empty, 0, 0, 240, 44, 12, 0x1A2250, 0x0C1030, 0.6);
+  Centred(empty, fonts, kMincho, 20, "誰の物語を見ますか", 120, 22, 0xFFF4E0, true);
   Put(out, "gfb/system/t2_00.gfb", empty);
   auto logoOwner = Blank(240, 100);
   CGfb& logo = *logoOwner;

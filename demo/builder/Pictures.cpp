@@ -316,8 +316,7 @@ void PaintFireworks(CBmp& img, int variant) {
 }
 
 // A picture taller than the screen: the night sky above, the garden at dawn below.
-void BuildScroll(GameOutput& out) {
-  CGfb img;
+void BuildScroll(GameOutput& out, CGfb& img) {
   img.Create(kW, 1200);
   VerticalGradient(img, Ramp{{{0, 0x05081C}, {0.4, 0x2B2F5E}, {0.65, 0xC9607A}, {0.85, 0xF7B267}, {1, 0x4A6A3A}}});
   Lcg rnd{31};
@@ -431,7 +430,10 @@ void BuildPictures(GameOutput& out, FontService* fonts) {
     out.Put(name, EncodeGfb(fw));
     if (v == 3) PutThumbnail(out, fonts, "gfb/system/eve01_", fw, "花火");
   }
-  BuildScroll(out);
+  // The scrolling picture is seen in the epilogue and unlocks its gallery slot.
+  CGfb garden;
+  BuildScroll(out, garden);
+  PutThumbnail(out, fonts, "gfb/system/eve02_", garden, "夜明けの庭");
   BuildEndings(out, fonts);
   for (const Heroine& h : Heroines()) {
     CGfb preview;

@@ -27,6 +27,15 @@ SetSysParam($sys_voice4, 10000);
 SetSysParam($sys_voice5, 10000);
 SetSysParam($sys_voice6, 10000);
 SetSysParam($sys_voice7, 10000);
+// Each heroine's clear flags: the first is set by her ending and brings up
+// the second title (title.sce); the second and third belong to later
+// stages of the route state, which this short game does not reach.
+SetSysParam($aoi_clear_1, 0);
+SetSysParam($hin_clear_1, 0);
+SetSysParam($mio_clear_1, 0);
+SetSysParam($rin_clear_1, 0);
+SetSysParam($sak_clear_1, 0);
+SetSysParam($yui_clear_1, 0);
 // Auto mode waits this many ms per ten characters; skip mode passes read text only.
 SetSysParam($sys_autospeed, 500);
 SetSysParam($sys_skipmode, 0);

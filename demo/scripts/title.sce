@@ -7,14 +7,28 @@ $place = 0;
 
 // Called at the start of every run and after each return to the title:
 // the title music and the title page (its buttons start the game, open the
-// load page, the configuration, the extras, or quit).
+// load page, the configuration, the extras, or quit). Once a heroine's
+// route has been finished (her first clear flag, set by her ending), the
+// second title stands in for it: her button plays her route again, another
+// starts the story (Main), and the extras, load, configuration and quit
+// are offered there.
 Title(){
   PlayBgm(./ogg/bgm/M_01.ogg, 1000);
-  SetPage(1, 0);
+  if($aoi_clear_1 + $hin_clear_1 + $mio_clear_1 + $rin_clear_1 + $sak_clear_1 + $yui_clear_1 > 0){
+    SetSecondButton();
+  }
+  else{
+    SetPage(1, 0);
+  }
 }
 
-// The title page's first button: the story from its beginning.
+// The title page's first button ($sys_startfunction).
 Start(){
+  call(Main);
+}
+
+// The story from its beginning.
+Main(){
   $club = 0;
   $walk = 0;
   $place = 0;
@@ -24,6 +38,21 @@ Start(){
   call(scene_co03);
   call(Sunday);
   call(Route);
+  call(Ending);
+}
+
+// The end of every scene function: a scene replayed from the recollection
+// page ($call_system 1) ends with the question that leads back to that page
+// (asked again on No, since the scene has nothing more to show); in the
+// story it does nothing.
+ReplayEnd(){
+  while($call_system == 1){
+    IsEndKaisou(0);
+  }
+}
+
+// The epilogue and the closing movie, after every heroine's ending.
+Ending(){
   call(Dawn);
   // The closing movie (a click ends it), then back to the title.
   ShowText(0, 1);
