@@ -97,6 +97,9 @@ class Platform {
   virtual bool IsForeground() = 0;
   virtual bool SetFullscreen(bool on) = 0;
   virtual bool IsFullscreen() const = 0;
+  // Writes the 800 x 600 picture the window shows now as a PNG file; false
+  // when it cannot be written (or the backend keeps no picture).
+  virtual bool WriteScreenshot(const std::string& /*path*/) { return false; }
 
   // ---- input ----
   // Called once at the start of every message drain: gathers new events (and,

@@ -138,6 +138,15 @@ std::optional<int64_t> GameConfig::Int(std::string_view key) {
   return std::nullopt;
 }
 
+std::optional<double> GameConfig::Number(std::string_view key) {
+  auto* node = static_cast<const toml::node*>(Node(key));
+  if (!node) return std::nullopt;
+  if (node->is_integer()) return double(node->as_integer()->get());
+  if (node->is_floating_point()) return node->as_floating_point()->get();
+  Fail(key, "a number");
+  return std::nullopt;
+}
+
 std::optional<bool> GameConfig::Bool(std::string_view key) {
   auto* node = static_cast<const toml::node*>(Node(key));
   if (!node) return std::nullopt;

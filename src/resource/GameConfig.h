@@ -33,6 +33,7 @@ class GameConfig {
   // holds another type. count > 0 also requires that many elements.
   std::optional<std::string> String(std::string_view key);
   std::optional<int64_t> Int(std::string_view key);
+  std::optional<double> Number(std::string_view key);  // an integer or a float
   std::optional<bool> Bool(std::string_view key);
   std::optional<std::vector<std::string>> Strings(std::string_view key, size_t count = 0);
   std::optional<std::vector<int64_t>> Ints(std::string_view key, size_t count = 0);

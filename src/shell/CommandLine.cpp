@@ -38,6 +38,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
       ->needs(headless);
   app.add_option("--audio-out", cl.headless.audioOutPath, "Headless: write the mixed sound to a WAV file")
       ->needs(headless);
+  app.add_option("--settings", cl.settingsPath,
+                 "Read the player's settings from FILE (headless runs read none without it)")
+      ->check(CLI::ExistingFile);
   app.add_option("--log", cl.logPath, "Write message boxes and traces to a file");
   app.add_option("--trace", cl.tracePath, "Write every executed statement to a file");
   app.add_option("--dump-vars", cl.engine.dumpVarsPath, "Write the variables to a file when the run ends");

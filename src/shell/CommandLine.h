@@ -1,7 +1,7 @@
 #pragma once
 // The command line: sce [GAME_DIR | --game DIR] [--fullscreen] [--scale N] [--verbose]
 // [--headless [--input FILE] [--until MS] [--step-ms N] [--audio-out PATH]]
-// [--log PATH] [--trace PATH] [--dump-vars PATH]
+// [--settings FILE] [--log PATH] [--trace PATH] [--dump-vars PATH]
 #include <optional>
 #include <string>
 
@@ -18,6 +18,7 @@ struct CommandLine {
   HeadlessOptions headless;
   std::string logPath;
   std::string tracePath;
+  std::string settingsPath;  // --settings: instead of the per-user file, also headless
   bool scaleGiven = false;  // the player's settings apply only where the command line is silent
 };
 

@@ -80,6 +80,11 @@ class CEngine {
   void OnKeyDown(int key);
   void OnLeftClick();
   void OnRightClick();
+  // A player's action bound to a key or button (shell/KeyBindings.h): true
+  // when it was one of the player's own and is done; the game's keys are not.
+  bool RunPlayerAction(PlayerAction action);
+  // The picture the player sees as a PNG in the screenshot folder.
+  void TakeScreenshot();
   void OpenSystemPage();
   void ToggleDisplayMode();
   void QuitGame();  // the window goes away: shutdown and the end of the run
@@ -224,8 +229,8 @@ class CEngine {
   void SoundCreate();   // the device and the game's sound tables, after the window exists
   void SoundFrame();    // per-frame work: drops ended sounds, drives fades
   void SoundStopAll();
-  // The player's mute (M) and master volume (- and +) keys; true when key was one of them.
-  bool PlayerVolumeKey(int key);
+  // The player's mute and master volume keys.
+  void PlayerVolume(PlayerAction action);  // mute, volume down or up
   // Gives a fade timer from the sound manager the next task id, starts it and adds it to the task list.
   void StartSoundFade(std::shared_ptr<CTimer> timer);
   void PlayBgm(const char* path, int fadeMs);

@@ -3,6 +3,8 @@
 // options the game directory is the current directory).
 #include <string>
 
+#include "shell/KeyBindings.h"
+
 namespace sce {
 
 struct EngineOptions {
@@ -12,6 +14,10 @@ struct EngineOptions {
   bool verbose = false;
   int scale = 0;  // 0: fit the window; N: integer scale N
   std::string dumpVarsPath;  // --dump-vars: written when the run ends
+  // From the player's settings (shell/UserSettings.h).
+  KeyBindings keys;
+  bool limitFlashes = false;  // Flash as a soft fade, Shake with a small amplitude
+  double textScale = 1.0;     // the message text's size
 };
 
 }  // namespace sce

@@ -6,7 +6,11 @@
 namespace sce {
 
 void CEngine::OnKeyDown(int key) {
-  if (PlayerVolumeKey(key)) return;
+  // The player's own actions come first, even while a page is being built;
+  // a key bound to one of the game's keys is that key from here on.
+  const PlayerAction action = options.keys.ForKey(key);
+  if (RunPlayerAction(action)) return;
+  if (int gameKey = KeyBindings::GameKey(action)) key = gameKey;
   if (PageJustBuilt()) return;
   InputKey(key);
   bool callSystem = GetScopeVar(0, "$call_system") == "1";
@@ -77,6 +81,24 @@ void CEngine::OnKeyDown(int key) {
     case vk::kF1 + 4:  // F5: auto mode
       if (InGame()) SetAuto(AutoMode() ? 0 : 1);
       break;
+  }
+}
+
+bool CEngine::RunPlayerAction(PlayerAction action) {
+  switch (action) {
+    case PlayerAction::kMute:
+    case PlayerAction::kVolumeDown:
+    case PlayerAction::kVolumeUp:
+      PlayerVolume(action);
+      return true;
+    case PlayerAction::kScreenshot:
+      TakeScreenshot();
+      return true;
+    case PlayerAction::kRightClick:
+      OnRightClick();
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kMaxScale = 8;
 constexpr int kMinFrames = 64, kMaxFrames = 8192;
+constexpr double kMinTextScale = 1.0, kMaxTextScale = 1.5;
 
 }  // namespace
 
@@ -23,22 +24,23 @@ std::string UserSettingsPath() {
   return {};
 }
 
-UserSettings LoadUserSettings(const std::string& path, std::string& error) {
+UserSettings LoadUserSettings(const std::string& path, std::vector<std::string>& errors, bool required) {
   UserSettings s;
-  error.clear();
+  errors.clear();
   if (path.empty()) return s;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return s;
+  if (!in) {
+    if (required) errors.push_back(path + ": cannot be read");
+    return s;
+  }
   std::stringstream text;
   text << in.rdbuf();
   GameConfig toml;
   if (!toml.Parse(text.str(), path)) {
-    error = toml.Error();
+    errors.push_back(toml.Error());
     return s;
   }
-  auto fail = [&](const std::string& why) {
-    if (error.empty()) error = path + ": " + why;
-  };
+  auto fail = [&](const std::string& why) { errors.push_back(path + ": " + why); };
   if (toml.Has("scale")) {
     auto scale = toml.Int("scale");
     if (scale && *scale >= 0 && *scale <= kMaxScale)
@@ -68,6 +70,21 @@ UserSettings LoadUserSettings(const std::string& path, std::string& error) {
       fail("'audio.buffer' must be a number of frames from " + std::to_string(kMinFrames) + " to " +
            std::to_string(kMaxFrames));
   }
+  if (toml.Has("accessibility.limit_flashes")) {
+    auto on = toml.Bool("accessibility.limit_flashes");
+    if (on)
+      s.limitFlashes = *on;
+    else
+      fail("'accessibility.limit_flashes' must be true or false");
+  }
+  if (toml.Has("accessibility.text_scale")) {
+    auto scale = toml.Number("accessibility.text_scale");
+    if (scale && *scale >= kMinTextScale && *scale <= kMaxTextScale)
+      s.textScale = *scale;
+    else
+      fail("'accessibility.text_scale' must be a number from 1.0 to 1.5");
+  }
+  s.keys.Read(toml, path, errors);
   return s;
 }
 

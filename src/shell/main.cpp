@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/InstanceLock.h"
 #include "platform/TextCodec.h"
@@ -60,6 +61,19 @@ int main(int argc, char** argv) {
     return exitcode::kUsage;
   }
 
+  // The player's settings: the file --settings names or, in a window, the
+  // per-user file. Headless runs leave the per-user file out, so that they
+  // repeat exactly on any machine.
+  const bool settingsNamed = !cl->settingsPath.empty();
+  std::vector<std::string> settingsErrors;
+  UserSettings settings = LoadUserSettings(
+      settingsNamed ? cl->settingsPath : cl->engine.headless ? std::string() : UserSettingsPath(), settingsErrors,
+      settingsNamed);
+  for (const std::string& e : settingsErrors) fprintf(stderr, "sce: %s; left at its default\n", e.c_str());
+  cl->engine.keys = settings.keys;
+  cl->engine.limitFlashes = settings.limitFlashes;
+  cl->engine.textScale = settings.textScale;
+
   std::unique_ptr<Platform> platform;
   if (cl->engine.headless) {
     auto headless = std::make_unique<HeadlessPlatform>(cl->headless);
@@ -70,10 +84,6 @@ int main(int argc, char** argv) {
     platform = std::move(headless);
   } else {
     std::string whyNot;
-    // Headless runs leave the player's settings out, so that they repeat exactly on any machine.
-    std::string settingsError;
-    UserSettings settings = LoadUserSettings(UserSettingsPath(), settingsError);
-    if (!settingsError.empty()) fprintf(stderr, "sce: %s; left at its default\n", settingsError.c_str());
     if (!cl->scaleGiven && settings.scale) cl->engine.scale = *settings.scale;
     cl->engine.fullscreen = cl->engine.fullscreen || settings.fullscreen;
     SdlOptions sdl{cl->engine.fullscreen, cl->engine.scale, cl->engine.verbose};

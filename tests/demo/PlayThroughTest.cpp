@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/PngFile.h"
+#include "platform/PngFile.h"
 #include "support/SampleGame.h"
 #include "support/TestSupport.h"
 

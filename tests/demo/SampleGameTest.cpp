@@ -12,7 +12,7 @@
 #include "graphics/image/ImageFile.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
-#include "platform/headless/PngFile.h"
+#include "platform/PngFile.h"
 #include "resource/GameConfig.h"
 #include "resource/Lzss.h"
 #include "resource/PackArchive.h"

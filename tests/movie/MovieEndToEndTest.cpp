@@ -11,7 +11,7 @@
 #include "graphics/image/Gfb.h"
 #include "movie/MovieFixture.h"
 #include "platform/FileSystem.h"
-#include "platform/headless/PngFile.h"
+#include "platform/PngFile.h"
 #include "sound/SoundFixtures.h"
 #include "support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include "graphics/image/Gfb.h"
 #include "platform/FileSystem.h"
-#include "platform/headless/PngFile.h"
+#include "platform/PngFile.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {

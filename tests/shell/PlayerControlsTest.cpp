@@ -4,6 +4,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "resource/GameConfig.h"
 #include "shell/Engine.h"
 #include "support/CallRecorder.h"
 #include "support/TestSupport.h"
@@ -83,6 +84,39 @@ TEST_F(PlayerControls, KeysFollowTheTable) {
       EXPECT_TRUE(platform.captions.empty()) << c.what;
     }
   }
+}
+
+// A key the settings give a game action works as the game's key, which keeps
+// working; a player's action moved to another key leaves its old key free.
+TEST_F(PlayerControls, BoundKeysActAsTheGamesKeys) {
+  GameConfig toml;
+  ASSERT_TRUE(toml.Parse("[keys]\nquick_load = \"Q\"\nmute = \"F9\"\nright_click = \"BACK\"\n", "settings.toml"));
+  EngineOptions options;
+  std::vector<std::string> errors;
+  options.keys.Read(toml, "settings.toml", errors);
+  ASSERT_TRUE(errors.empty());
+  for (int key : {int('Q'), int('L'), vk::kF12}) {
+    CountingPlatform platform;
+    platform.CreateMainWindow("sce");
+    CEngine engine(platform, options);
+    engine.pages.SetCurrent(page::kTitle);
+    engine.OnKeyDown(key);
+    ASSERT_EQ(platform.captions.size(), 1u) << key;
+    EXPECT_EQ(platform.captions[0], "QuickLoad") << key;
+  }
+  CountingPlatform platform;
+  platform.CreateMainWindow("sce");
+  CEngine engine(platform, options);
+  engine.OnKeyDown('M');
+  EXPECT_FALSE(engine.snd.muted);
+  engine.OnKeyDown(vk::kF12 - 3);  // F9
+  EXPECT_TRUE(engine.snd.muted);
+  // Backspace is a right click now: it stops skipping as the mouse's would.
+  engine.pages.SetCurrent(page::kGame);
+  engine.SetSysVar("$sys_skip", "1");
+  engine.SetSysVar("$sys_skipmode", "1");
+  engine.OnKeyDown(vk::kBack);
+  EXPECT_EQ(engine.GetSysVar("$sys_skipmode"), "0");
 }
 
 TEST_F(PlayerControls, F3StopsSkippingAndF4SwitchesBack) {

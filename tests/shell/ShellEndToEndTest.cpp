@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/headless/PngFile.h"
+#include "platform/PngFile.h"
 #include "support/TestSupport.h"
 
 namespace sce {

@@ -12,7 +12,7 @@
 #include "graphics/image/Gfb.h"
 #include "platform/FileSystem.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/PngFile.h"
+#include "platform/PngFile.h"
 
 namespace sce::test {
 

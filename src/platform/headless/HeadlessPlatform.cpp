@@ -6,7 +6,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/WindowCanvas.h"
-#include "platform/headless/PngFile.h"
+#include "platform/PngFile.h"
 
 namespace sce {
 

@@ -63,7 +63,7 @@ class HeadlessPlatform : public Platform {
   // The picture the window shows: 800 x 600, 0xXXRRGGBB per pixel, top-down
   // (the top byte carries the back buffer's alpha and means nothing).
   const std::vector<uint32_t>& WindowPixels() const { return window_; }
-  bool WriteScreenshot(const std::string& path);
+  bool WriteScreenshot(const std::string& path) override;
   const std::string& Title() const { return title_; }
   int PresentCount() const { return presents_; }
   // Next queued answer to a text dialog (UTF-8), or nothing.

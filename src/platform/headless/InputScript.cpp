@@ -8,18 +8,6 @@
 namespace sce {
 namespace {
 
-struct KeyName {
-  const char* name;
-  int code;
-};
-
-constexpr KeyName kKeys[] = {
-    {"BACK", 8},   {"TAB", 9},     {"RETURN", 13}, {"ENTER", 13},    {"SHIFT", 16},  {"CONTROL", 17},
-    {"CTRL", 17},  {"MENU", 18},   {"ALT", 18},    {"ESCAPE", 27},   {"ESC", 27},    {"SPACE", 32},
-    {"PRIOR", 33}, {"PAGEUP", 33}, {"NEXT", 34},   {"PAGEDOWN", 34}, {"END", 35},    {"HOME", 36},
-    {"LEFT", 37},  {"UP", 38},     {"RIGHT", 39},  {"DOWN", 40},     {"INSERT", 45}, {"DELETE", 46},
-};
-
 bool ParseInt(std::string_view s, int& out) {
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -60,20 +48,6 @@ std::string_view Trim(std::string_view s) {
 }
 
 }  // namespace
-
-int VirtualKeyFromName(std::string_view name) {
-  std::string u = Upper(name);
-  for (const KeyName& k : kKeys)
-    if (u == k.name) return k.code;
-  if (u.size() == 1 && ((u[0] >= 'A' && u[0] <= 'Z') || (u[0] >= '0' && u[0] <= '9'))) return u[0];
-  if (u.size() >= 2 && u[0] == 'F') {
-    int n;
-    if (ParseInt(std::string_view(u).substr(1), n) && n >= 1 && n <= 24) return 111 + n;
-  }
-  int code;
-  if (ParseInt(u, code) && code > 0 && code < 256) return code;
-  return -1;
-}
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
   InputScript script;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/KeyNames.h"
+
 namespace sce {
 
 struct ScriptedEvent {
@@ -32,9 +34,5 @@ struct InputScript {
   // Parses the text; on error returns nothing and sets error to "LINE: reason".
   static std::optional<InputScript> Parse(std::string_view text, std::string& error);
 };
-
-// Virtual-key number of a Windows key name (RETURN, ESCAPE, F1, A, ...) or a
-// decimal number; -1 when unknown.
-int VirtualKeyFromName(std::string_view name);
 
 }  // namespace sce

@@ -12,6 +12,7 @@
 
 #include "platform/InWindowDialog.h"
 #include "platform/InWindowMessageBox.h"
+#include "platform/PngFile.h"
 #include "platform/TextCodec.h"
 #include "platform/WindowCanvas.h"
 #include "platform/sdl/QuietStderr.h"
@@ -255,6 +256,12 @@ bool SdlPlatform::CaptureWindow(std::vector<uint32_t>& pixels, int& width, int& 
   SDL_RenderPresent(renderer_);
   for (auto& p : pixels) p &= 0x00FFFFFFu;
   return ok;
+}
+
+// The canvas is the picture at its own size, before the window's scaling, so
+// a screenshot is the game's 800 x 600 whatever the window's size.
+bool SdlPlatform::WriteScreenshot(const std::string& path) {
+  return WritePngRgb(path, canvas_.data(), kScreenWidth, kScreenHeight);
 }
 
 bool SdlPlatform::IsForeground() { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }

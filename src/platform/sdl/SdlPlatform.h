@@ -58,6 +58,7 @@ class SdlPlatform : public Platform {
   bool IsForeground() override;
   bool SetFullscreen(bool on) override;
   bool IsFullscreen() const override { return fullscreen_; }
+  bool WriteScreenshot(const std::string& path) override;
 
   void BeginPump() override;
   bool PollEvent(Event& out) override;

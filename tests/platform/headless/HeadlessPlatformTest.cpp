@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/PngFile.h"
+#include "platform/PngFile.h"
 
 namespace sce {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/headless/PngFile.h"
+#include "platform/PngFile.h"
 
 #include <png.h>
 
