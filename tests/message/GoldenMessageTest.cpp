@@ -7,29 +7,12 @@
 #include <fstream>
 
 #include "message/MessageGame.h"
+#include "support/GreyPgm.h"
 
 namespace sce::test {
 namespace {
 
 constexpr int kTop = 400, kWidth = 800, kHeight = 200;
-
-void WritePgm(const std::string& path, const std::vector<int>& grey) {
-  std::ofstream out(path);
-  out << "P2\n" << kWidth << " " << kHeight << "\n255\n";
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) out << grey[size_t(y) * kWidth + x] << (x + 1 < kWidth ? " " : "\n");
-}
-
-bool ReadPgm(const std::string& path, std::vector<int>& grey) {
-  std::ifstream in(path);
-  std::string magic;
-  int w = 0, h = 0, max = 0;
-  if (!(in >> magic >> w >> h >> max) || magic != "P2" || w != kWidth || h != kHeight) return false;
-  grey.resize(size_t(w) * h);
-  for (int& v : grey)
-    if (!(in >> v)) return false;
-  return true;
-}
 
 class GoldenMessage : public MessageGame {};
 
@@ -48,29 +31,12 @@ TEST_F(GoldenMessage, ThreeLinesWithANamePlateAndARuby) {
   const char* src = std::getenv("SCE_SOURCE_DIR");
   if (!src) src = SCE_TEST_SOURCE_DIR;
   const std::string golden = std::string(src) + "/tests/graphics/text/golden/message_window.pgm";
-  if (const char* update = std::getenv("SCE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    WritePgm(golden, actual);
+  if (UpdatingGoldens()) {
+    WriteGreyPgm(golden, kWidth, kHeight, actual);
     GTEST_SKIP() << "wrote " << golden;
   }
-  std::vector<int> expected;
-  ASSERT_TRUE(ReadPgm(golden, expected)) << golden;
-  // Tolerance for antialiasing only: another FreeType release may move the odd
-  // edge pixel by a few levels; a misplaced line, ruby, name or colour changes
-  // whole glyphs, far more than one pixel in 200 by more than 48 levels.
-  int differing = 0, maxDiff = 0;
-  for (size_t i = 0; i < actual.size(); ++i) {
-    const int d = std::abs(actual[i] - expected[i]);
-    maxDiff = std::max(maxDiff, d);
-    differing += d > 48;
-  }
-  if (differing > int(actual.size()) / 200) {
-    const std::string out = dir_ / "message_window.actual.pgm";
-    WritePgm(out, actual);
-    std::filesystem::copy_file(out, std::filesystem::temp_directory_path() / "message_window.actual.pgm",
-                               std::filesystem::copy_options::overwrite_existing);
-    FAIL() << differing << " pixels differ (largest difference " << maxDiff
-           << "); the picture drawn is in the temporary directory as message_window.actual.pgm";
-  }
+  EXPECT_TRUE(MatchesGreyGolden(golden, kWidth, kHeight, actual,
+                                std::filesystem::temp_directory_path() / "message_window.actual.pgm"));
 }
 
 }  // namespace

@@ -18,12 +18,7 @@ int Ink(const Image& img) {
 }
 
 TEST(RealWindowMessage, ShownAdvancedByAClickAndSkippedWithCtrl) {
-  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-  for (const char* tool : {"openbox", "xdotool", "import"})
-    ASSERT_FALSE(FindProgram(tool).empty()) << tool << " is missing: run tools/install-deps";
-  Processes procs;
-  std::string failure = StartDesktop(procs);
-  ASSERT_TRUE(failure.empty()) << failure;
+  SCE_DESKTOP_OR_SKIP(procs);
 
   test::TempDir dir("message_window");
   ASSERT_TRUE(test::WriteMessageGame(dir / "game",

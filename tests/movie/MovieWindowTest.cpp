@@ -54,13 +54,7 @@ int FrameIn(const Image& img) {
 bool Running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
 TEST(MovieWindow, AMoviePlaysInTheRealWindowThatStaysResponsiveAndClosesWithItsQuestion) {
-  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-  for (const char* tool : {"openbox", "wmctrl", "xdotool", "import"})
-    ASSERT_FALSE(FindProgram(tool).empty()) << tool << " is missing: run tools/install-deps";
-  ASSERT_EQ(::access(test::SceBinary().c_str(), X_OK), 0) << test::SceBinary() << " is not built";
-  Processes procs;
-  std::string failure = StartDesktop(procs);
-  ASSERT_TRUE(failure.empty()) << failure;
+  SCE_DESKTOP_OR_SKIP(procs);
 
   test::TempDir dir("movie_window");
   // Music on, so the movie is heard; after the movie the game would wait for the player forever.

@@ -3,7 +3,6 @@
 // click, paging; recollection scenes unlocked by their calls and replayed;
 // the music room's buttons; the second title at each route stage.
 #include <algorithm>
-#include <numeric>
 
 #include "input/Input.h"
 #include "pages/ExtrasFixture.h"
@@ -14,23 +13,10 @@
 namespace sce {
 namespace {
 
-std::vector<int> Range(int first, int last) {
-  std::vector<int> v(size_t(last - first + 1));
-  std::iota(v.begin(), v.end(), first);
-  return v;
-}
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-  std::vector<int> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-bool Near(uint32_t a, uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-    if (d < -2 || d > 2) return false;
-  }
-  return true;
-}
+using test::Join;
+using test::Range;
+// Pictures scaled or blended into the viewer land within two steps.
+bool Near(uint32_t a, uint32_t b) { return test::NearRgb(a, b, 2); }
 
 class Gallery : public test::ExtrasFixture {
  protected:

@@ -3,8 +3,10 @@
 // stepped frame by frame like the main loop, with the boxes it showed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,27 @@
 #include "support/TestSupport.h"
 
 namespace sce::test {
+
+// The widget ids first..last, and several such lists one after the other.
+inline std::vector<int> Range(int first, int last) {
+  std::vector<int> v(size_t(last - first + 1));
+  std::iota(v.begin(), v.end(), first);
+  return v;
+}
+inline std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// Colours equal within `tolerance` steps per channel (blending rounds).
+inline bool NearRgb(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+    if (d < -tolerance || d > tolerance) return false;
+  }
+  return true;
+}
 
 class BoxRecordingPlatform : public HeadlessPlatform {
  public:

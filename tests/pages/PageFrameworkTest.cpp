@@ -2,7 +2,6 @@
 // the stack, what each origin offers, the settings the buttons change, the
 // picture-set rule, the confirmations and missing pictures.
 #include <algorithm>
-#include <numeric>
 
 #include "graphics/image/Gfb.h"
 #include "input/Input.h"
@@ -16,25 +15,10 @@ namespace {
 
 using test::ButtonColour;
 
-std::vector<int> Range(int first, int last) {
-  std::vector<int> v(size_t(last - first + 1));
-  std::iota(v.begin(), v.end(), first);
-  return v;
-}
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-  std::vector<int> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
+using test::Join;
+using test::Range;
 // Colours equal within one step per channel (blending rounds).
-bool Near(uint32_t a, uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-    if (d < -1 || d > 1) return false;
-  }
-  return true;
-}
+bool Near(uint32_t a, uint32_t b) { return test::NearRgb(a, b, 1); }
 
 class PageFramework : public test::PageFixture {};
 

@@ -41,13 +41,7 @@ bool Near(uint32_t a, uint32_t b) {
 bool Running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
 TEST(RealWindowPages, EscapeOpensTheMenuAClickChangesASettingAndClosingAsksOnEveryPage) {
-  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-  for (const char* tool : {"openbox", "wmctrl", "xdotool", "import"})
-    ASSERT_FALSE(FindProgram(tool).empty()) << tool << " is missing: run tools/install-deps";
-  ASSERT_EQ(::access(test::SceBinary().c_str(), X_OK), 0) << test::SceBinary() << " is not built";
-  Processes procs;
-  std::string failure = StartDesktop(procs);
-  ASSERT_TRUE(failure.empty()) << failure;
+  SCE_DESKTOP_OR_SKIP(procs);
 
   test::TempDir dir("pages_window");
   // Screen effects off, so that each page is there as soon as it is built.

@@ -70,31 +70,9 @@ struct RunResult {
   std::string stderrText;
 };
 
-// Runs a program with arguments (no shell), waits, and returns its exit code and standard error.
-inline RunResult RunProgram(const std::vector<std::string>& args) {
-  RunResult r;
-  std::string errPath = std::filesystem::temp_directory_path() / ("sce_stderr_" + std::to_string(::getpid()) + "_" +
-                                                                   std::to_string(std::rand()));
-  pid_t pid = fork();
-  if (pid == 0) {
-    FILE* err = fopen(errPath.c_str(), "wb");
-    if (err) dup2(fileno(err), 2);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.stderrText = ReadText(errPath);
-  std::filesystem::remove(errPath);
-  return r;
-}
-
-// Runs a program like RunProgram, but kills it when it has not ended after
-// limitSeconds of real time (exit code -1 then): for runs that used to hang.
+// Runs a program with arguments (no shell) and returns its exit code and
+// standard error. With limitSeconds > 0 it is killed when it has not ended
+// after that much real time (exit code -1 then): for runs that used to hang.
 inline RunResult RunProgramWithin(const std::vector<std::string>& args, int limitSeconds) {
   RunResult r;
   std::string errPath = std::filesystem::temp_directory_path() / ("sce_stderr_" + std::to_string(::getpid()) + "_" +
@@ -110,21 +88,28 @@ inline RunResult RunProgramWithin(const std::vector<std::string>& args, int limi
     _exit(127);
   }
   int status = 0;
-  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-    if (waited >= limitSeconds * 20) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      r.stderrText = ReadText(errPath);
-      std::filesystem::remove(errPath);
-      return r;
+  if (limitSeconds <= 0) {
+    waitpid(pid, &status, 0);
+  } else {
+    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+      if (waited >= limitSeconds * 20) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        r.stderrText = ReadText(errPath);
+        std::filesystem::remove(errPath);
+        return r;
+      }
+      usleep(50000);
     }
-    usleep(50000);
   }
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.stderrText = ReadText(errPath);
   std::filesystem::remove(errPath);
   return r;
 }
+
+// Runs a program to its end.
+inline RunResult RunProgram(const std::vector<std::string>& args) { return RunProgramWithin(args, 0); }
 
 // Starts a program in the background; returns its pid.
 inline pid_t Start(const std::vector<std::string>& args) {

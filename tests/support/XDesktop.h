@@ -146,6 +146,28 @@ inline std::string StartDesktop(Processes& procs) {
   return "the window manager did not start";
 }
 
+// The X tools the real-window tests drive, the game binary and then a
+// desktop started in procs. An empty string when all is well, otherwise what
+// is missing or went wrong.
+inline std::string PrepareDesktop(Processes& procs) {
+  for (const char* tool : {"openbox", "wmctrl", "xdotool", "import"})
+    if (FindProgram(tool).empty()) return std::string(tool) + " is missing: run tools/install-deps";
+  if (::access(test::SceBinary().c_str(), X_OK) != 0) return test::SceBinary() + " is not built";
+  return StartDesktop(procs);
+}
+
+}  // namespace sce::xtest
+
+// The start of a real-window test: skipped where Xvfb is not installed,
+// failed when a tool is missing, otherwise `procs` holds a running desktop
+// (ended with the test).
+#define SCE_DESKTOP_OR_SKIP(procs)                                                      \
+  if (::sce::xtest::FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed"; \
+  ::sce::xtest::Processes procs;                                                        \
+  if (std::string why_ = ::sce::xtest::PrepareDesktop(procs); !why_.empty()) FAIL() << why_
+
+namespace sce::xtest {
+
 // A game in dir/game whose title function has the given body, with the black
 // background every game starts on. False when the picture cannot be written.
 inline bool WriteFixtureGame(const test::TempDir& dir, const std::string& titleBody) {

@@ -11,6 +11,7 @@
 #include "graphics/text/LayerText.h"
 #include "platform/FreeTypeFonts.h"
 #include "platform/TextCodec.h"
+#include "support/GreyPgm.h"
 
 namespace sce {
 namespace {
@@ -40,50 +41,18 @@ std::vector<int> RenderLines() {
   return grey;
 }
 
-void WritePgm(const std::string& path, const std::vector<int>& grey) {
-  std::ofstream out(path);
-  out << "P2\n" << kWidth << " " << kHeight << "\n255\n";
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) out << grey[size_t(y) * kWidth + x] << (x + 1 < kWidth ? " " : "\n");
-  }
-}
-
-bool ReadPgm(const std::string& path, std::vector<int>& grey) {
-  std::ifstream in(path);
-  std::string magic;
-  int w = 0, h = 0, max = 0;
-  if (!(in >> magic >> w >> h >> max) || magic != "P2" || w != kWidth || h != kHeight) return false;
-  grey.resize(size_t(w) * h);
-  for (int& v : grey)
-    if (!(in >> v)) return false;
-  return true;
-}
-
 TEST(GoldenTextTest, JapaneseLineMatchesTheGoldenPicture) {
   const char* src = std::getenv("SCE_SOURCE_DIR");
   if (!src) src = SCE_TEST_SOURCE_DIR;
   const std::string golden = std::string(src) + "/tests/graphics/text/golden/japanese_line.pgm";
   std::vector<int> actual = RenderLines();
-  if (const char* update = std::getenv("SCE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    WritePgm(golden, actual);
+  if (test::UpdatingGoldens()) {
+    test::WriteGreyPgm(golden, kWidth, kHeight, actual);
     GTEST_SKIP() << "wrote " << golden;
   }
-  std::vector<int> expected;
-  ASSERT_TRUE(ReadPgm(golden, expected)) << golden;
-  // Another FreeType release may move the odd edge pixel; a face, size,
-  // layout or rotation error changes whole glyphs.
-  int differing = 0, maxDiff = 0;
-  for (size_t i = 0; i < actual.size(); ++i) {
-    int d = std::abs(actual[i] - expected[i]);
-    maxDiff = std::max(maxDiff, d);
-    differing += d > 48;
-  }
-  if (differing > int(actual.size()) / 200) {
-    const char* bin = std::getenv("SCE_BINARY_DIR");
-    std::string out = std::string(bin ? bin : ".") + "/japanese_line.actual.pgm";
-    WritePgm(out, actual);
-    FAIL() << differing << " pixels differ (largest difference " << maxDiff << "); the picture drawn is " << out;
-  }
+  const char* bin = std::getenv("SCE_BINARY_DIR");
+  EXPECT_TRUE(test::MatchesGreyGolden(golden, kWidth, kHeight, actual,
+                                      std::string(bin ? bin : ".") + "/japanese_line.actual.pgm"));
 }
 
 }  // namespace

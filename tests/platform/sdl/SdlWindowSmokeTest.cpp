@@ -58,14 +58,7 @@ bool FindQuestionButtons(const Image& img, Box& yes, Box& no) {
 bool Running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
 TEST(SdlWindowSmoke, RealWindowTakesInputAndClosesThroughTheQuitQuestion) {
-  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-  for (const char* tool : {"openbox", "wmctrl", "xdotool", "import"})
-    ASSERT_FALSE(FindProgram(tool).empty()) << tool << " is missing: run tools/install-deps";
-
-  ASSERT_EQ(::access(test::SceBinary().c_str(), X_OK), 0) << test::SceBinary() << " is not built";
-  Processes procs;
-  std::string failure = StartDesktop(procs);
-  ASSERT_TRUE(failure.empty()) << failure;
+  SCE_DESKTOP_OR_SKIP(procs);
 
   test::TempDir dir("sdl_smoke");
   // A game that waits for the player forever: a black window.
@@ -127,10 +120,7 @@ TEST(SdlWindowSmoke, RealWindowTakesInputAndClosesThroughTheQuitQuestion) {
 // box in the engine's fonts (a desktop's own box drew Shift-JIS bytes as
 // Latin garbage), and SIGTERM ends it while the box waits for a click.
 TEST(SdlWindowSmoke, SecondStartShowsAReadableBoxAndEndsOnSigterm) {
-  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Processes procs;
-  std::string failure = StartDesktop(procs);
-  ASSERT_TRUE(failure.empty()) << failure;
+  SCE_DESKTOP_OR_SKIP(procs);
   test::TempDir dir("sdl_second");
   ASSERT_TRUE(WriteFixtureGame(dir, "\tSetPageHook();\n"));
   pid_t first = Spawn({test::SceBinary(), "--game", dir / "game"});
@@ -176,10 +166,7 @@ TEST(SdlWindowSmoke, SecondStartShowsAReadableBoxAndEndsOnSigterm) {
 
 // The window is titled after the game when its sce.toml names it.
 TEST(SdlWindowSmoke, WindowTitleComesFromTheGame) {
-  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Processes procs;
-  std::string failure = StartDesktop(procs);
-  ASSERT_TRUE(failure.empty()) << failure;
+  SCE_DESKTOP_OR_SKIP(procs);
   test::TempDir dir("sdl_title");
   ASSERT_TRUE(WriteFixtureGame(dir, "\tSetPageHook();\n"));
   test::WriteText(dir / "game/sce.toml", "title = \"夏の物語\"\n");
@@ -195,10 +182,7 @@ TEST(SdlWindowSmoke, WindowTitleComesFromTheGame) {
 
 // The window opens where the player left it, at the size it had, per game.
 TEST(SdlWindowSmoke, WindowPlaceIsRememberedPerGame) {
-  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Processes procs;
-  std::string failure = StartDesktop(procs);
-  ASSERT_TRUE(failure.empty()) << failure;
+  SCE_DESKTOP_OR_SKIP(procs);
   test::TempDir dir("sdl_place");
   ASSERT_TRUE(WriteFixtureGame(dir, "\tSetPageHook();\n"));
   setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
@@ -244,10 +228,7 @@ TEST(SdlWindowSmoke, WindowPlaceIsRememberedPerGame) {
 // test extension are seen by IsKeyDown, as the engine asks for Ctrl (skip
 // while held) and the left button (dragging a bar).
 TEST(SdlWindowSmoke, HeldCtrlAndLeftButtonAreSeen) {
-  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Processes procs;
-  std::string failure = StartDesktop(procs);
-  ASSERT_TRUE(failure.empty()) << failure;
+  SCE_DESKTOP_OR_SKIP(procs);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   std::unique_ptr<Platform> platform = CreateSdlPlatform(SdlOptions{});
   ASSERT_TRUE(platform);
@@ -292,10 +273,7 @@ TEST(SdlWindowSmoke, HeldCtrlAndLeftButtonAreSeen) {
 // presented while in full screen. Under Xvfb the renderer is a software one,
 // so the automatic choice takes the window surface and says so.
 TEST(SdlWindowSmoke, BothPresentPathsShowChangesAndLetterboxInFullScreen) {
-  if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Processes procs;
-  std::string failure = StartDesktop(procs);
-  ASSERT_TRUE(failure.empty()) << failure;
+  SCE_DESKTOP_OR_SKIP(procs);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   test::TempDir dir("sdl_paths");
   const std::string shot = dir / "shot.ppm";
