@@ -235,6 +235,7 @@ void CEngine::IndexLabels(const std::string& path) {
     }
     script.systemVars.Add(name, (path + ":" + std::to_string(semicolon)).c_str());
     from = size_t(semicolon);
+    PumpDuringBuild();
   }
   script.cursorOffset = 0;
 }
@@ -260,6 +261,7 @@ void CEngine::IndexFunctions(const std::string& path) {
     script.systemVars.Add(name, (path + ":" + std::to_string(brace + 1)).c_str());
     script.cursorOffset = brace + 1;
     from = size_t(brace + 1 + BlockLength(1));
+    PumpDuringBuild();
   }
   script.cursorOffset = 0;
 }
@@ -279,11 +281,18 @@ bool CEngine::StrayBraceAtTopLevel() {
 }
 
 void CEngine::RunFirstStart(const std::string& systemScript) {
+  struct Building {
+    explicit Building(bool& b) : flag(b) { flag = true; }
+    ~Building() { flag = false; }
+    bool& flag;
+  } building(shell.buildingIndex);
   LoadScript(systemScript);
   ResetNesting();
   // The system script runs straight through, without waiting for tasks.
-  while (ReadStatement())
+  while (ReadStatement()) {
     if (!StrayBraceAtTopLevel()) RunCurrentStatement();
+    PumpDuringBuild();
+  }
   FreeScriptText();
 
   const char* folder = GetSysString("$sys_scriptfolder");
@@ -330,6 +339,7 @@ void CEngine::LoadInitialGlobals(const std::string& path) {
           ExecuteCounted();
         }
         script.tokens.clear();
+        PumpDuringBuild();
       }
     }
     FreeScriptText();

@@ -52,13 +52,12 @@ void CEngine::RefreshProgramIndex() {
   if (saved && std::string(saved->begin(), saved->end()) == stamp) return;
 
   const std::string folder = GetSysString("$sys_scriptfolder");
-  int removed = 0;
-  for (int i = script.systemVars.Count() - 1; i >= 0; --i) {
-    if (!IsIndexEntry(script.systemVars.At(i), folder)) continue;
-    script.systemVars.RemoveAt(i);
-    ++removed;
-  }
+  // In one pass: one removal at a time would move the rest of a long index each time.
+  const int removed = script.systemVars.RemoveIf([&](const CVarEntry& e) { return IsIndexEntry(e, folder); });
   int added = -script.systemVars.Count();
+  // A quit while the index is incomplete writes no system data (the old stamp
+  // stays, so the next start builds it again).
+  shell.buildingIndex = true;
   for (const std::string& path : ScriptFiles(platform.Files(), folder)) {
     LoadScript(path);
     ResetNesting();
@@ -72,6 +71,7 @@ void CEngine::RefreshProgramIndex() {
     }
     FreeScriptText();
   }
+  shell.buildingIndex = false;
   added += script.systemVars.Count();
   platform.Diag().Note(std::string(saved ? "the scripts changed since " : "no stamp of the scripts (") + kStampPath +
                        (saved ? "" : ")") + ": the index of functions and labels was built again (" +

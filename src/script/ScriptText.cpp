@@ -97,24 +97,37 @@ std::string IntText(int32_t value) {
 
 namespace {
 constexpr char Fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+// Full-width Latin capitals (0x8260-0x8279) fold to their small letters (0x8281-0x829A).
+constexpr uint8_t FoldTrail(char lead, char t) {
+  uint8_t u = uint8_t(t);
+  return (uint8_t(lead) == 0x82 && u >= 0x60 && u <= 0x79) ? uint8_t(u + 0x21) : u;
+}
 }  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (IsDoubleByteAt(a, i)) {
-      // Full-width Latin capitals (0x8260-0x8279) fold to their small letters (0x8281-0x829A).
-      auto trail = [](char lead, char t) {
-        uint8_t u = uint8_t(t);
-        return (uint8_t(lead) == 0x82 && u >= 0x60 && u <= 0x79) ? uint8_t(u + 0x21) : u;
-      };
-      if (a[i] != b[i] || trail(a[i], a[i + 1]) != trail(b[i], b[i + 1])) return false;
+      if (a[i] != b[i] || FoldTrail(a[i], a[i + 1]) != FoldTrail(b[i], b[i + 1])) return false;
       ++i;
     } else if (Fold(a[i]) != Fold(b[i])) {
       return false;
     }
   }
   return true;
+}
+
+std::string FoldCase(std::string_view text) {
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (IsDoubleByteAt(out, i)) {
+      out[i + 1] = char(FoldTrail(out[i], out[i + 1]));
+      ++i;
+    } else {
+      out[i] = Fold(out[i]);
+    }
+  }
+  return out;
 }
 
 }  // namespace sce

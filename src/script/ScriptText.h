@@ -69,5 +69,8 @@ std::string IntText(int32_t value);
 // Name comparison without regard to the case of Latin letters, ASCII and
 // full-width; other double-byte characters compare exactly.
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// The text with the letters EqualsNoCase ignores the case of folded: two texts
+// are equal without regard to case exactly when their folded forms are equal.
+std::string FoldCase(std::string_view text);
 
 }  // namespace sce

@@ -68,18 +68,53 @@ void CVarEntry::SetValue(const char* value, int32_t k) {
 }
 
 int CVarList::Find(std::string_view name) const {
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (EqualsNoCase(entries_[i].Name(), name)) return int(i);
-  return -1;
+  if (entries_.size() < kIndexFrom) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      ++comparisons_;
+      if (EqualsNoCase(entries_[i].Name(), name)) return int(i);
+    }
+    return -1;
+  }
+  if (!indexed_) {
+    index_.clear();
+    index_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(FoldCase(entries_[i].Name()), int(i));
+    indexed_ = true;
+    comparisons_ += entries_.size();
+  }
+  ++comparisons_;
+  auto it = index_.find(FoldCase(name));
+  return it == index_.end() ? -1 : it->second;
+}
+
+void CVarList::Appended() {
+  // emplace keeps an earlier entry of the same name: lookups return the first.
+  if (indexed_) index_.emplace(FoldCase(entries_.back().Name()), int(entries_.size() - 1));
+}
+
+void CVarList::Invalidate() {
+  indexed_ = false;
+  index_.clear();
+}
+
+void CVarList::Append(CVarEntry entry) {
+  entries_.push_back(std::move(entry));
+  Appended();
+}
+
+void CVarList::Clear() {
+  entries_.clear();
+  Invalidate();
 }
 
 void CVarList::Add(std::string_view name, const char* value) {
   if (value && value[0] == '0' && value[1] == 'x') {
     std::string decimal = IntText(ParseHex(value + 2));
     entries_.emplace_back(name, decimal.c_str(), CVarEntry::kDigits);
-    return;
+  } else {
+    entries_.emplace_back(name, value, KindOf(value));
   }
-  entries_.emplace_back(name, value, KindOf(value));
+  Appended();
 }
 
 void CVarList::SetAt(int index, const char* value) {
@@ -138,17 +173,17 @@ int CVarList::Remove(std::string_view name) {
 void CVarList::RemoveAt(int index) {
   if (index < 0 || index >= Count()) return;
   entries_.erase(entries_.begin() + index);
+  Invalidate();
 }
 
 void CVarList::RemoveByPrefix(std::string_view prefix, size_t length) {
   // strncmp semantics: a name shorter than length matches only when the prefix
-  // ends at the same place.
+  // ends at the same place. The entries left keep their order.
   std::string_view want = prefix.substr(0, std::min(length, prefix.size()));
-  for (int i = Count() - 1; i >= 0; --i) {
-    std::string_view name = entries_[size_t(i)].Name();
-    std::string_view head = name.substr(0, std::min(length, name.size()));
-    if (head == want) RemoveAt(i);
-  }
+  RemoveIf([&](const CVarEntry& e) {
+    std::string_view name = e.Name();
+    return name.substr(0, std::min(length, name.size())) == want;
+  });
 }
 
 void CVarList::Write(std::vector<uint8_t>& out, int* emptyEntries) const {
@@ -190,6 +225,7 @@ bool CVarList::Read(std::span<const uint8_t> in, size_t& pos) {
     read.push_back(std::move(e));
   }
   entries_ = std::move(read);
+  Invalidate();
   pos = p;
   return true;
 }

@@ -2,10 +2,15 @@
 // CVarList: an ordered list of named text values. Names compare without regard
 // to case and a lookup returns the first match; integers are kept as their
 // decimal text. The same entry layout is what the data files store.
+// Short lists are searched in order. A long one (a game's globals, the program
+// index with tens of thousands of functions) keeps an index from the folded
+// name to its first entry, so that building it is not quadratic; the index is
+// only a faster way to the same answer.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sce {
@@ -47,7 +52,15 @@ class CVarList {
   int Remove(std::string_view name);
   void RemoveAt(int index);
   void RemoveByPrefix(std::string_view prefix, size_t length);
-  void Clear() { entries_.clear(); }
+  // Removes every entry the predicate holds for, in one pass (the others keep
+  // their order); the number removed.
+  template <class Predicate>
+  int RemoveIf(Predicate predicate) {
+    const size_t removed = std::erase_if(entries_, predicate);
+    if (removed) Invalidate();
+    return int(removed);
+  }
+  void Clear();
 
   // Set: SetAt on the first entry of that name, or Add.
   void Set(std::string_view name, const char* value);
@@ -56,7 +69,13 @@ class CVarList {
   bool Empty() const { return entries_.empty(); }
   const CVarEntry& At(int index) const { return entries_[size_t(index)]; }
   const std::vector<CVarEntry>& Entries() const { return entries_; }
-  void Append(CVarEntry entry) { entries_.push_back(std::move(entry)); }
+  void Append(CVarEntry entry);
+
+  // Names compared by the lookups of this list so far (a measure of their
+  // cost that does not depend on the machine).
+  uint64_t Comparisons() const { return comparisons_; }
+  // Lists from this many entries on keep the index.
+  static constexpr size_t kIndexFrom = 32;
 
   // The list block of the data files: u32 count, then per entry u32 size,
   // valueOffset, kind and the data bytes, all little-endian.
@@ -68,7 +87,15 @@ class CVarList {
   bool Read(std::span<const uint8_t> in, size_t& pos);
 
  private:
+  void Appended();
+  void Invalidate();
+
   std::vector<CVarEntry> entries_;
+  // Folded name -> index of its first entry; built on the first lookup of a
+  // long list, kept up by appends, dropped by removals (which move indices).
+  mutable std::unordered_map<std::string, int> index_;
+  mutable bool indexed_ = false;
+  mutable uint64_t comparisons_ = 0;
 };
 
 // Hexadecimal digits without "0x"; any other character makes the result 0.

@@ -34,7 +34,7 @@ void CEngine::Shutdown() {
     SetSysVar("$sys_alltime", std::to_string(int64_t(all) + int64_t(uint32_t(now - uint32_t(start)))));
   }
   if (!options.dumpVarsPath.empty()) DumpVars(options.dumpVarsPath);
-  WriteSystemData("./dat_c/system.dat");
+  if (!shell.buildingIndex) WriteSystemData("./dat_c/system.dat");
   WriteReadFlags();
 }
 

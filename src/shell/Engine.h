@@ -75,6 +75,11 @@ class CEngine {
     if (shell.probe) shell.probe->Called(operation, args);
   }
   void PumpMessages();
+  // Called once per statement or index entry of the first-start work and the
+  // initial-globals build: every few thousand it drains the messages, so the
+  // close box, SIGTERM and --until are honoured during a long build. Input
+  // meant for the game is dropped, as no game runs yet.
+  void PumpDuringBuild();
   void WaitMilliseconds(uint32_t ms);
   void HandleEvent(const Event& e);  // the window procedure
   void OnKeyDown(int key);

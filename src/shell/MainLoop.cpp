@@ -150,6 +150,28 @@ void CEngine::PumpMessages() {
   }
 }
 
+void CEngine::PumpDuringBuild() {
+  // Often enough to answer within a fraction of a second on huge builds, and
+  // never for the builds of ordinary games, whose virtual time stays as it was.
+  constexpr uint32_t kStepsPerPump = 4096;
+  if (++shell.buildSteps % kStepsPerPump != 0) return;
+  platform.BeginPump();
+  Event e;
+  while (platform.PollEvent(e)) {
+    switch (e.type) {
+      case Event::Type::Quit:
+        Shutdown();
+        throw EngineExit{e.key};
+      case Event::Type::Close:
+      case Event::Type::DumpVars:
+        HandleEvent(e);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 void CEngine::WaitMilliseconds(uint32_t ms) {
   uint32_t start = platform.TimeGetTime();
   while (platform.TimeGetTime() - start < ms) {

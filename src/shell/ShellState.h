@@ -18,6 +18,10 @@ struct ShellState {
   uint32_t startTick = 0;         // the tick count when the engine was made
   CallProbe* probe = nullptr;     // a test watching the page, message and save operations
   bool playClockStarted = false;  // $sys_starttime holds this run's start (set after the first-start work)
+  // While the program index is built an end leaves the system data unwritten:
+  // half an index would be kept for good, as it is never built again.
+  bool buildingIndex = false;
+  uint32_t buildSteps = 0;  // statements and index entries of the long builds, counted for pumping
 };
 
 }  // namespace sce

@@ -237,5 +237,38 @@ TEST(ProgramIndex, ReadFlagsFollowTheLoadedScript) {
   EXPECT_EQ(e.script.readTable.entries[1], 9u | CReadTable::kReadFlag);
 }
 
+// A huge game's first start: 5,000 system variables, 20,000 globals, 10,000
+// functions and 10,000 labels. Each name is looked up a few times, so the
+// comparisons grow with the names, not with their square (a search in order
+// would make about 10^9 of them here), and the index answers in full.
+TEST(ProgramIndex, HugeFirstStartCostsComparisonsInProportionToItsNames) {
+  constexpr int kSystem = 5000, kGlobals = 20000, kFunctions = 10000;
+  test::ScriptHarness h("huge");
+  std::string system = "SetSysParam($sys_scriptfolder, ./scr);\r\n";
+  for (int i = 0; i < kSystem; ++i) system += "SetSysParam($sys_v" + std::to_string(i) + ", " + std::to_string(i) + ");\r\n";
+  h.Write("system.sce", system);
+  std::string globals, functions;
+  for (int i = 0; i < kGlobals; ++i) globals += "$g" + std::to_string(i) + " = " + std::to_string(i) + ";\r\n";
+  for (int i = 0; i < kFunctions; ++i)
+    functions += "F" + std::to_string(i) + "(){\r\n label:L" + std::to_string(i) + ";\r\n $x = 1;\r\n}\r\n";
+  h.Write("scr/a.sce", globals + functions);
+  CEngine& e = h.engine;
+  e.RunFirstStart("./system.sce");
+  e.LoadInitialGlobals("./dat/game.dat");
+
+  EXPECT_TRUE(h.platform.boxes.empty());
+  EXPECT_EQ(e.script.systemVars.Count(), 1 + kSystem + 2 * kFunctions);
+  EXPECT_STREQ(e.GetSysString("$SYS_V4999"), "4999");
+  const std::string last = "F" + std::to_string(kFunctions - 1) + "(){";
+  EXPECT_EQ(e.GetSysVar("f9999"), "./scr/a.sce:" + std::to_string((globals + functions).rfind(last) + last.size()));
+  EXPECT_EQ(h.Global("$g0"), "0");
+  EXPECT_EQ(h.Global("$G19999"), "19999");
+  EXPECT_EQ(e.script.scopes[0].Count(), 1 + kGlobals);  // "scope" and the globals
+  uint64_t comparisons = e.script.systemVars.Comparisons();
+  for (const CVarList& scope : e.script.scopes) comparisons += scope.Comparisons();
+  const uint64_t names = kSystem + kGlobals + 2 * kFunctions;
+  EXPECT_LE(comparisons, 10 * names);
+}
+
 }  // namespace
 }  // namespace sce

@@ -2,6 +2,12 @@
 // the block format, including damaged blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "script/ScriptText.h"
 #include "script/VarList.h"
 
 namespace sce {
@@ -116,6 +122,94 @@ TEST(VarList, DamagedBlocksAreRejectedWhole) {
   size_t pos = 0;
   ASSERT_TRUE(target.Read(b, pos));
   EXPECT_EQ(target.GetString("$a"), nullptr);
+}
+
+// The first entry of that name, found the slow way.
+int FindInOrder(const CVarList& l, const std::string& name) {
+  for (int i = 0; i < l.Count(); ++i)
+    if (EqualsNoCase(l.At(i).Name(), name)) return i;
+  return -1;
+}
+
+// Long lists answer from their index: after every kind of change, on a list
+// that keeps crossing the length where the index starts, each lookup gives
+// the entry the search in order gives (names differing in case, full-width
+// letters and duplicates included).
+TEST(VarList, LongListsFindWhatTheSearchInOrderFinds) {
+  const std::vector<std::string> names = {"$a", "$A", "$ab", "$sys_x", "$SYS_X", "\x82\x60", "\x82\x81", "label"};
+  auto name = [&](std::mt19937& rng) {
+    std::string n = names[rng() % names.size()];
+    if (rng() % 2) n += std::to_string(rng() % 40);
+    return n;
+  };
+  std::mt19937 rng(7);
+  CVarList l;
+  int longest = 0;
+  for (int step = 0; step < 4000; ++step) {
+    switch (rng() % 10) {
+      case 0:
+        l.Remove(name(rng));
+        break;
+      case 1:
+        if (l.Count()) l.RemoveAt(int(rng() % unsigned(l.Count())));
+        break;
+      case 2:
+        l.RemoveByPrefix("$a", 2 + rng() % 2);
+        break;
+      case 3: {
+        std::vector<uint8_t> block;
+        l.Write(block);
+        size_t pos = 0;
+        ASSERT_TRUE(l.Read(block, pos));
+        break;
+      }
+      case 4:
+        if (rng() % 20 == 0) l.Clear();
+        break;
+      case 5:
+        l.Set(name(rng), "1");
+        break;
+      default:
+        l.Add(name(rng), std::to_string(step).c_str());
+        break;
+    }
+    for (int probe = 0; probe < 4; ++probe) {
+      std::string n = name(rng);
+      ASSERT_EQ(l.Find(n), FindInOrder(l, n)) << "step " << step << " name " << n << " count " << l.Count();
+    }
+    longest = std::max(longest, l.Count());
+  }
+  EXPECT_GT(longest, 4 * int(CVarList::kIndexFrom));
+}
+
+// Folding gives equal texts exactly where the comparison without case does,
+// over every text of up to three bytes from an alphabet of letters, lead and
+// trail bytes (the index relies on it).
+TEST(VarList, FoldedNamesAreEqualExactlyWhenNamesCompareEqual) {
+  const char alphabet[] = {'A', 'a', 'z', '[', '\x82', '\x60', '\x81', '\x7f', '\0'};
+  std::vector<std::string> texts{""};
+  for (size_t length = 1; length <= 3; ++length) {
+    size_t from = texts.size();
+    for (size_t i = 0; i < from; ++i)
+      if (texts[i].size() == length - 1)
+        for (char c : alphabet) texts.push_back(texts[i] + c);
+  }
+  ASSERT_EQ(texts.size(), 1u + 9 + 81 + 729);
+  for (const std::string& a : texts)
+    for (const std::string& b : texts)
+      ASSERT_EQ(EqualsNoCase(a, b), FoldCase(a) == FoldCase(b)) << testing::PrintToString(a) << " "
+                                                               << testing::PrintToString(b);
+}
+
+// Setting n distinct names costs a number of comparisons proportional to n,
+// not to n * n as a search in order does (20,000 names: 2 * 10^8).
+TEST(VarList, SettingManyNamesCostsLinearComparisons) {
+  for (int n : {2000, 20000}) {
+    CVarList l;
+    for (int i = 0; i < n; ++i) l.Set("$g" + std::to_string(i), "1");
+    for (int i = 0; i < n; ++i) ASSERT_EQ(l.Find("$G" + std::to_string(i)), i);
+    EXPECT_LE(l.Comparisons(), uint64_t(3) * uint64_t(n)) << n;
+  }
 }
 
 }  // namespace

@@ -179,6 +179,30 @@ TEST(HostileGame, TerminationSignalEndsAHeadlessRunInOrder) {
   EXPECT_TRUE(std::filesystem::exists(dir / "game/dat_c/system.dat"));
 }
 
+// A first start that indexes 30,000 functions drains the messages as it goes:
+// a quit (here --until at the second virtual millisecond, reached within the
+// build) ends the run in order, with the variable dump, but writes no system
+// data, since half a program index would be kept for good. The next start
+// builds the whole index.
+TEST(HostileGame, AQuitDuringALongFirstStartIsHonouredWithoutKeepingHalfAnIndex) {
+  TempDir dir("hostile_build");
+  std::string functions;
+  for (int i = 0; i < 30000; ++i) functions += "F" + std::to_string(i) + "(){\n$x = 1;\n}\n";
+  MakeGame(dir, "$g = 1;\nTitle(){\nSetSysParam($sys_seen, 1);\nwhile(1){ Wait(100); }\n}\n" + functions);
+  GameRun quit = RunGame(dir, "quit", {"--until", "1"});
+  ASSERT_EQ(quit.exitCode, 0) << quit.err;
+  EXPECT_TRUE(Has(quit.vars, "[system]\n$sys_scriptfolder=./sce\n")) << quit.vars.substr(0, 200);
+  EXPECT_FALSE(Has(quit.vars, "\nF29999=")) << "the build ran to its end";
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/dat_c/system.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/dat/game.dat"));
+
+  GameRun whole = RunGame(dir, "whole", {"--until", "1000"});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  EXPECT_TRUE(Has(whole.vars, "\nF29999=./sce/start.sce:")) << whole.vars.substr(0, 200);
+  EXPECT_EQ(Value(whole.vars, "$sys_seen"), "1");
+  EXPECT_TRUE(std::filesystem::exists(dir / "game/dat_c/system.dat"));
+}
+
 // System data and read flags that cannot be written (the targets are folders,
 // which fails even for root): one box for the player per run, a diag line per failure.
 TEST(HostileGame, AFailedSaveIsToldToThePlayerOnce) {
