@@ -24,6 +24,7 @@ struct GraphicsState {
   // Pictures loaded as one batch (a page): the first failure shows its box.
   int loadBatch = 0;
   bool loadBatchFailed = false;
+  uint64_t pictureRefusalsTold = 0;  // pictures refused by the picture budget, as far as a diag line told
 };
 
 }  // namespace sce

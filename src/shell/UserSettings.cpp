@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "graphics/surface/SurfaceMemory.h"
 #include "resource/GameConfig.h"
 
 namespace sce {
@@ -83,6 +84,14 @@ UserSettings LoadUserSettings(const std::string& path, std::vector<std::string>&
       s.textScale = *scale;
     else
       fail("'accessibility.text_scale' must be a number from 1.0 to 1.5");
+  }
+  if (toml.Has("limits.picture_memory_mb")) {
+    auto mib = toml.Int("limits.picture_memory_mb");
+    if (mib && *mib >= SurfaceMemory::kMinBudgetMiB && *mib <= SurfaceMemory::kMaxBudgetMiB)
+      s.pictureMemoryMiB = int(*mib);
+    else
+      fail("'limits.picture_memory_mb' must be a number of MiB from " + std::to_string(SurfaceMemory::kMinBudgetMiB) +
+           " to " + std::to_string(SurfaceMemory::kMaxBudgetMiB));
   }
   s.keys.Read(toml, path, errors);
   return s;

@@ -12,6 +12,8 @@
 //   [accessibility]
 //   limit_flashes = true   # Flash as a soft fade, Shake with a small amplitude
 //   text_scale = 1.25      # the message text's size, 1.0 to 1.5
+//   [limits]
+//   picture_memory_mb = 1024  # memory for pictures; a picture past it is not loaded
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ struct UserSettings {
   KeyBindings keys;
   bool limitFlashes = false;
   double textScale = 1.0;
+  int pictureMemoryMiB = 0;  // 0: the runtime's default
 };
 
 // Where the settings live; empty when neither XDG_CONFIG_HOME nor HOME is set.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/surface/SurfaceMemory.h"
 #include "platform/InstanceLock.h"
 #include "platform/TextCodec.h"
 #include "save/DataLocation.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   cl->engine.keys = settings.keys;
   cl->engine.limitFlashes = settings.limitFlashes;
   cl->engine.textScale = settings.textScale;
+  if (settings.pictureMemoryMiB > 0) SurfaceMemory::SetBudget(size_t(settings.pictureMemoryMiB) << 20);
 
   std::unique_ptr<Platform> platform;
   if (cl->engine.headless) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/image/Gfb.h"
+#include "platform/FileSystem.h"
 #include "support/TestSupport.h"
 
 namespace sce {
@@ -201,6 +203,61 @@ TEST(HostileGame, AQuitDuringALongFirstStartIsHonouredWithoutKeepingHalfAnIndex)
   EXPECT_TRUE(Has(whole.vars, "\nF29999=./sce/start.sce:")) << whole.vars.substr(0, 200);
   EXPECT_EQ(Value(whole.vars, "$sys_seen"), "1");
   EXPECT_TRUE(std::filesystem::exists(dir / "game/dat_c/system.dat"));
+}
+
+// Decoded pictures share one memory budget, [limits] picture_memory_mb in the
+// player's settings (here named with --settings). With 64 MiB and pictures of
+// 16 MiB each, three fit beside the runtime's own surfaces: the others get
+// the load-failure box with their name and one diag line, and the game goes on.
+// Layers that are deleted give their memory back. Without the setting, or
+// with a value it refuses, the default of 1024 MiB holds all of them.
+TEST(HostileGame, PicturesPastTheMemoryBudgetGetTheLoadFailureBox) {
+  TempDir dir("hostile_budget");
+  {
+    FileSystem fs;
+    std::filesystem::create_directories(dir / "game");
+    CGfb big;
+    ASSERT_TRUE(big.Create(2048, 2048));  // 16 MiB decoded, a few KiB packed
+    ASSERT_EQ(big.Save(fs, dir / "game/big.gfb"), 1);
+  }
+  std::string title = "Title(){\n";
+  for (int id = 1; id <= 6; ++id) title += "AddLayer(" + std::to_string(id) + ",./big.gfb,0,0,0,0,0,DRAW_NORMAL);\n";
+  title += "Del(1,2,DRAW_NONE,0);\nAddLayer(7,./big.gfb,0,0,0,0,0,DRAW_NORMAL);\n";
+  title += "AddLayer(8,./big.gfb,0,0,0,0,0,DRAW_NORMAL);\nAddLayer(9,./big.gfb,0,0,0,0,0,DRAW_NORMAL);\n";
+  title += "SetSysParam($sys_after, 1);\nwhile(1){ Wait(100); }\n}\n";
+  MakeGame(dir, title);
+  struct Case {
+    const char* settings;  // null: no --settings
+    int refused;           // of the nine pictures
+    const char* stderrPart;
+  };
+  const Case cases[] = {
+      {"[limits]\npicture_memory_mb = 64\n", 4, ""},
+      {nullptr, 0, ""},
+      {"[limits]\npicture_memory_mb = 0\n", 0, "'limits.picture_memory_mb' must be a number of MiB from 1"},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    std::vector<std::string> extra{"--until", "3000"};
+    if (c.settings) {
+      std::string path = dir / ("settings" + std::to_string(run) + ".toml");
+      WriteText(path, c.settings);
+      extra.insert(extra.end(), {"--settings", path});
+    }
+    std::filesystem::remove_all(dir / "game/dat_c");
+    GameRun r = RunGame(dir, "run" + std::to_string(run++), extra);
+    const std::string label = c.settings ? c.settings : "(none)";
+    ASSERT_EQ(r.exitCode, 0) << label << r.err;
+    size_t boxes = 0;
+    for (size_t at = 0; (at = r.log.find("box\tレイヤーのロードに失敗\t./big.gfb\t", at)) != std::string::npos; ++at)
+      ++boxes;
+    EXPECT_EQ(boxes, size_t(c.refused)) << label << r.log;
+    EXPECT_EQ(Has(r.log, "diag\tpicture ./big.gfb not loaded: the pictures in memory would pass 64 MiB"),
+              c.refused > 0)
+        << label << r.log;
+    EXPECT_EQ(Value(r.vars, "$sys_after"), "1") << label;
+    EXPECT_TRUE(Has(r.err, c.stderrPart)) << label << r.err;
+  }
 }
 
 // System data and read flags that cannot be written (the targets are folders,

@@ -29,7 +29,7 @@ int CGef::Load(ByteSource& in) {
   Mask(info);
   if (!info.HasSurfaceSize(kMaxSurfaceSide) || info.bitCount != 32) return 0;
   const uint64_t bytes = info.PixelBytes();
-  if (bytes > in.Remaining() || !Create(info.width, info.height)) return 0;
+  if (bytes > in.Remaining() || !CreatePicture(info.width, info.height)) return 0;
   if (in.Read(Bits(), bytes) != bytes) {
     Release();
     return 0;

@@ -51,7 +51,7 @@ int CGfb::Load(ByteSource& in) {
   const uint32_t stored = packed ? packed : raw;
   if (stored > in.Remaining()) return 0;
   if (compressed ? raw > MaxDecodedSize(stored) : stored != raw) return 0;
-  if (!Create(info.width, info.height)) return 0;
+  if (!CreatePicture(info.width, info.height)) return 0;
 
   if (!compressed) {
     // Straight into the pixels: the picture is held in memory once.

@@ -123,8 +123,8 @@ int CJpg::Load(ByteSource& in) {
   d->cinfo.out_color_space = JCS_EXT_BGRX;
   d->cinfo.dct_method = JDCT_IFAST;
   jpeg_start_decompress(&d->cinfo);
-  if (d->cinfo.output_components != 4 || !Create(static_cast<int>(d->cinfo.output_width),
-                                                  static_cast<int>(d->cinfo.output_height))) {
+  if (d->cinfo.output_components != 4 || !CreatePicture(static_cast<int>(d->cinfo.output_width),
+                                                         static_cast<int>(d->cinfo.output_height))) {
     std::snprintf(d->message, sizeof d->message, "cannot make the surface");
     std::longjmp(d->jump, 1);
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/surface/BitmapHeader.h"
+#include "graphics/surface/SurfaceMemory.h"
 #include "platform/FileSystem.h"
 #include "resource/ResourceFile.h"
 
@@ -64,7 +65,10 @@ size_t MemorySource::Read(void* buffer, size_t n) {
 
 // ---- the surface ----
 
-void CBmp::Deleter::operator()(uint8_t* p) const { std::free(p); }
+void CBmp::Deleter::operator()(uint8_t* p) const {
+  std::free(p);
+  SurfaceMemory::Release(bytes);
+}
 
 CBmp::~CBmp() = default;
 
@@ -76,12 +80,19 @@ bool CBmp::Create(int width, int height) {
   // promises 16 bytes), so rows whose length is a multiple of 64 bytes (every
   // 16-pixel width, the screen's among them) never straddle one line more
   // than they must; the kernels are measurably faster on such rows.
-  auto* p = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height * 4 + kRowAlignment, 1));
+  const size_t bytes = static_cast<size_t>(width) * height * 4 + kRowAlignment;
+  auto* p = static_cast<uint8_t*>(std::calloc(bytes, 1));
   if (!p) return false;
-  block_.reset(p);
+  SurfaceMemory::Hold(bytes);
+  block_ = std::unique_ptr<uint8_t, Deleter>(p, Deleter{bytes});
   bits_ = p + (kRowAlignment - reinterpret_cast<uintptr_t>(p) % kRowAlignment) % kRowAlignment;
   bounds_ = {0, 0, width, height};
   return true;
+}
+
+bool CBmp::CreatePicture(int width, int height) {
+  Release();
+  return SurfaceMemory::AdmitPicture(width, height) && Create(width, height);
 }
 
 void CBmp::Release() {
@@ -198,7 +209,7 @@ int CBmp::Load(ByteSource& in) {
   if (maskBytes > gap || !ReadExact(in, masks, static_cast<size_t>(maskBytes)) || !Skip(in, gap - maskBytes)) return 0;
   if (bitFields && (ReadLe32(masks) != 0x00FF0000 || ReadLe32(masks + 4) != 0x0000FF00 || ReadLe32(masks + 8) != 0xFF))
     return 0;
-  if (!Create(info.width, info.height)) return 0;
+  if (!CreatePicture(info.width, info.height)) return 0;
   bool ok = true;
   if (info.bitCount == 32) {
     ok = ReadExact(in, bits_, ByteSize());

@@ -114,9 +114,17 @@ class CBmp {
   uint32_t PixelAt(int x, int y) const;
   void SetPixel(int x, int y, uint32_t argb);
 
+ protected:
+  // Create for a picture being decoded: also false when the picture would take
+  // the surfaces past the picture budget (graphics/surface/SurfaceMemory.h).
+  bool CreatePicture(int width, int height);
+
  private:
   struct Deleter {
+    Deleter() : bytes(0) {}
+    explicit Deleter(size_t n) : bytes(n) {}
     void operator()(uint8_t* p) const;
+    size_t bytes;  // counted in SurfaceMemory while the block lives
   };
   std::unique_ptr<uint8_t, Deleter> block_;
   uint8_t* bits_ = nullptr;  // the first pixel: block_ moved on to a cache line

@@ -8,6 +8,7 @@
 #include "graphics/actions/EffectSettings.h"
 #include "graphics/combine/DrawMode.h"
 #include "graphics/combine/LayerCombineRange.h"
+#include "graphics/surface/SurfaceMemory.h"
 #include "platform/TextCodec.h"
 #include "shell/Engine.h"
 
@@ -110,6 +111,11 @@ void CEngine::EndLoadBatch() {
 
 void CEngine::ReportLoadFailure(const char* image) {
   NoteIfMissing(image);
+  if (uint64_t refused = SurfaceMemory::Refusals(); refused != gfx.pictureRefusalsTold) {
+    gfx.pictureRefusalsTold = refused;
+    platform.Diag().Note("picture " + SjisToUtf8(image) + " not loaded: the pictures in memory would pass " +
+                         std::to_string(SurfaceMemory::Budget() >> 20) + " MiB (limits.picture_memory_mb in the settings)");
+  }
   if (gfx.loadBatch > 0 && gfx.loadBatchFailed) {
     platform.Diag().Note("cannot load picture " + SjisToUtf8(image));
     return;
