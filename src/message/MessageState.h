@@ -12,6 +12,9 @@ namespace wait {
 constexpr int kNone = 0, kMessage = 1, kChoice = 2;
 }
 
+// The left edge of the message window's three buttons (skip, auto, hide) on the screen.
+constexpr int kWindowButtonsX = 747;
+
 struct MessageState {
   int waitStatus = wait::kNone;  // a wait:: value; scripts may set any number (SetStatus)
   // A joined message ("/j"): 0 none, 1 the previous text asked the next one to

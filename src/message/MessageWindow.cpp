@@ -38,7 +38,7 @@ void CEngine::SetupMessageWindow() {
   for (int n = 1; n <= kButtons; ++n) {
     char stem[32], line[32];
     std::snprintf(stem, sizeof stem, "./gfb/system/txt_bt%02d", n);
-    CInput* b = CreateButton(0, 1000 + 3 * n, n - 1, stem, 747, 495 + 34 * (n - 1), 3, DRAW_MASK);
+    CInput* b = CreateButton(0, 1000 + 3 * n, n - 1, stem, kWindowButtonsX, 495 + 34 * (n - 1), 3, DRAW_MASK);
     if (!b) continue;
     std::snprintf(line, sizeof line, "TxtBtnProc(%d)", n);
     b->AddScriptAction(widget::kSelected, line);

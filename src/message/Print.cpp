@@ -146,6 +146,11 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
     text = msg.joinText + given;
   }
   const Rect at = layer ? layer->Placement() : Rect{};
+  // Larger text wraps before the window's buttons.
+  constexpr int kButtonGap = 4;
+  if (options.textScale > 1.0 && layer)
+    params = FitTextScale(platform.Fonts(), text, params, options.textScale, startX, startY, at,
+                          kWindowButtonsX - kButtonGap);
   PrintLayout lay = LayOutText(platform.Fonts(), text, params, startX, startY, textOnly.get(), at.left, at.top);
   for (const std::string& note : lay.notes) platform.Diag().Note(note);
   if (lay.rubyError) platform.MessageBox("", Utf8ToSjis(kRubyError), MessageBoxKind::Information);

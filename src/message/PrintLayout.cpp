@@ -1,5 +1,6 @@
 #include "message/PrintLayout.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/ShiftJis.h"
@@ -79,9 +80,7 @@ class Layouter {
     std::string_view field;
     switch (text_[i + 1]) {
       case 'n':
-        out_.penY += advance_ + p_.lineSpacing;
-        advance_ = p_.fontSize;
-        out_.penX = p_.x;
+        NewLine();
         return i + 2;
       case '%':
         if (!Field(i, markup::kSizeDigits, field)) return end;
@@ -138,6 +137,7 @@ class Layouter {
     std::string_view base = inner.substr(0, colon), reading = inner.substr(colon + 1);
     Font* font = MainFont();
     const int w = font ? main_.Measure(base).width : 0;
+    if (p_.wrapRight > 0 && out_.penX != p_.x && out_.penX + w > p_.wrapRight) NewLine();
     const int y = out_.penY + vOffset_;
     Draw(main_, base, out_.penX, y);
     if (ruby_.GetFont() || ruby_.SetFont(kRubySize, kFontBold, p_.face)) {
@@ -175,12 +175,43 @@ class Layouter {
     out_.rects.insert(out_.rects.end(), r.begin(), r.end());
   }
 
+  void NewLine() {
+    out_.penY += advance_ + p_.lineSpacing;
+    advance_ = p_.fontSize;
+    out_.penX = p_.x;
+  }
+
+  // The longest start of s that ends inside the wrap edge, in whole
+  // characters, broken after a space when it has one; empty when not even the
+  // first character fits (one character when the line is still empty).
+  std::string_view FittingPart(std::string_view s) {
+    if (out_.penX + main_.Measure(s).width <= p_.wrapRight) return s;
+    size_t fits = 0, space = 0;
+    for (size_t i = 0; i < s.size();) {
+      size_t next = i + CharLength(s, i);
+      if (out_.penX + main_.Measure(s.substr(0, next)).width > p_.wrapRight) break;
+      if (s[i] == ' ') space = next;
+      fits = i = next;
+    }
+    if (space > 0 && fits < s.size() && s[fits] != ' ') fits = space;
+    if (fits == 0 && out_.penX == p_.x) fits = CharLength(s, 0);
+    return s.substr(0, fits);
+  }
+
   void Flush() {
     if (run_.empty()) return;
     if (MainFont()) {
-      const int w = main_.Measure(run_).width;
-      Draw(main_, run_, out_.penX, out_.penY + vOffset_);
-      out_.penX += w;
+      std::string_view rest = run_;
+      while (!rest.empty()) {
+        std::string_view part = p_.wrapRight > 0 ? FittingPart(rest) : rest;
+        if (!part.empty()) {
+          const int w = main_.Measure(part).width;
+          Draw(main_, part, out_.penX, out_.penY + vOffset_);
+          out_.penX += w;
+          rest.remove_prefix(part.size());
+        }
+        if (!rest.empty()) NewLine();
+      }
     }
     run_.clear();
   }
@@ -206,6 +237,27 @@ class Layouter {
 };
 
 }  // namespace
+
+PrintParams FitTextScale(FontService& fonts, std::string_view text, const PrintParams& params, double scale,
+                         int startX, int startY, const Rect& area, int maxRight) {
+  constexpr double kStep = 0.05;
+  const int inset = params.x - area.left;
+  int wrapRight = inset > 0 && area.right - inset > params.x ? area.right - inset : area.right;
+  if (maxRight > params.x) wrapRight = std::min(wrapRight, maxRight);
+  for (double s = scale; s > 1.0 + kStep / 2; s -= kStep) {
+    PrintParams q = params;
+    q.fontSize = int(params.fontSize * s + 0.5);
+    q.lineSpacing = int(params.lineSpacing * s + 0.5);
+    q.wrapRight = wrapRight;
+    // The joined part of a message starts where the last one stopped, which
+    // was laid out at this size too.
+    PrintLayout lay = LayOutText(fonts, text, q, startX, startY, nullptr, area.left, area.top);
+    bool fits = true;
+    for (const Rect& r : lay.rects) fits = fits && r.bottom <= area.Height() && r.right <= area.Width();
+    if (fits) return q;
+  }
+  return params;
+}
 
 PrintLayout LayOutText(FontService& fonts, std::string_view text, const PrintParams& params, int startX, int startY,
                        CLayer* target, int originX, int originY) {

@@ -23,6 +23,10 @@ struct PrintParams {
   int style = 0;        // style bits of the text's start ($Print_sw)
   std::string face;     // Shift-JIS face name
   uint32_t colour = 0;  // the base colour (platform colour value 0x00BBGGRR)
+  // 0: lines break only at "/n", the game's own rule. Otherwise a line that
+  // would pass this screen x goes on at the next line (the player's larger
+  // text, which the game's line breaks were not made for).
+  int wrapRight = 0;
 };
 
 struct PrintLayout {
@@ -39,6 +43,14 @@ struct PrintLayout {
 // The longest run of text between two escapes that is drawn in one piece;
 // longer runs are drawn in pieces.
 constexpr size_t kMaxRun = 239;
+
+// The player's text size: params with the font size and line spacing times
+// scale, wrapping inside area (the message layer on the screen, with the
+// text's left inset kept on the right, and never past maxRight). When the
+// text laid out so does not fit the area's height the scale steps down
+// towards 1.0, where params are given back as they are.
+PrintParams FitTextScale(FontService& fonts, std::string_view text, const PrintParams& params, double scale,
+                         int startX, int startY, const Rect& area, int maxRight);
 
 // Lays the text out from (startX, startY) and draws it into target, whose
 // picture lies at (originX, originY) on the screen. target may be null: the

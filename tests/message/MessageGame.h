@@ -38,7 +38,8 @@ class MessageGame : public ::testing::Test {
 
   // Runs the game headless with the input script; the variable dump at the
   // end. With audio, the mix goes to tag.wav.
-  void Run(const std::string& input, int untilMs, const std::string& tag = "run", bool audio = false) {
+  void Run(const std::string& input, int untilMs, const std::string& tag = "run", bool audio = false,
+           const std::vector<std::string>& extraArgs = {}) {
     WriteText(dir_ / (tag + ".input"), input);
     std::vector<std::string> args = {SceBinary(),   "--headless",
                                      "--game",      Game(),
@@ -47,6 +48,7 @@ class MessageGame : public ::testing::Test {
                                      "--dump-vars", dir_ / (tag + ".vars"),
                                      "--log",       dir_ / (tag + ".log")};
     if (audio) args.insert(args.end(), {"--audio-out", dir_ / (tag + ".wav")});
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     auto r = RunProgram(args);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     vars_ = ReadText(dir_ / (tag + ".vars"));

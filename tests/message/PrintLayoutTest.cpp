@@ -111,6 +111,70 @@ TEST_F(LayoutTest, OneRectanglePerGlyphInReadingOrderWithoutWrapping) {
   EXPECT_TRUE(a.notes.empty());
 }
 
+// The player's larger text wraps at the edge it is given, in whole
+// characters, after a space where the line has one.
+TEST_F(LayoutTest, WrappingKeepsEveryGlyphInsideTheEdge) {
+  params.wrapRight = 400;
+  struct Case {
+    const char* text;
+    size_t glyphs;
+    int lines;
+  } cases[] = {
+      {"日本語の文章がとても長く続いて右の端を越えてしまう場合です", 29, 2},
+      {"one two three four five six seven eight nine", 36, 2},
+      {"短い", 2, 1},
+      {"一行目/n二行目がとても長く続いて右の端を越えてしまう場合です", 3 + 26, 3},
+  };
+  for (const Case& c : cases) {
+    PrintLayout a = Lay(c.text);
+    ASSERT_EQ(a.rects.size(), c.glyphs) << c.text;
+    int lines = 1;  // a glyph left of the one before starts a line
+    for (size_t i = 0; i < a.rects.size(); ++i) {
+      EXPECT_LE(a.rects[i].right, 400) << c.text;
+      EXPECT_GE(a.rects[i].left, 40) << c.text;
+      if (i > 0 && a.rects[i].left < a.rects[i - 1].left) ++lines;
+    }
+    EXPECT_EQ(lines, c.lines) << c.text;
+    EXPECT_EQ(a.penY, 470 + 28 * (c.lines - 1)) << c.text;
+  }
+  // A word is not cut: the second line starts with a whole one.
+  PrintLayout words = Lay("one two three four five six seven eight nine");
+  size_t firstOfLine2 = 0;
+  while (firstOfLine2 < words.rects.size() && words.rects[firstOfLine2].top < words.rects[0].bottom) ++firstOfLine2;
+  ASSERT_LT(firstOfLine2, words.rects.size());
+  EXPECT_LT(words.rects[firstOfLine2].left, 40 + 24);
+  // Without an edge the game's rule holds: one line, past the edge.
+  params.wrapRight = 0;
+  PrintLayout plain = Lay(cases[0].text);
+  EXPECT_GT(plain.rects.back().right, 400);
+  EXPECT_EQ(plain.penY, 470);
+}
+
+TEST_F(LayoutTest, FitTextScaleGrowsTheTextAsFarAsTheAreaAllows) {
+  const Rect area{0, 450, 800, 600};
+  const PrintParams base = params;
+  const std::string two = Utf8ToSjis("一行目の文章です/n二行目の文章です");
+  PrintParams big = FitTextScale(fonts, two, params, 1.5, params.x, params.y, area, 800);
+  EXPECT_EQ(big.fontSize, 36);
+  EXPECT_EQ(big.lineSpacing, 6);
+  EXPECT_EQ(big.wrapRight, 760);  // the left inset of 40 kept on the right
+  // Four lines of 36 do not fit 150 pixels (four of 24 do): the size steps
+  // down until they fit.
+  const std::string four = Utf8ToSjis("一/n二/n三/n四");
+  PrintParams fitted = FitTextScale(fonts, four, params, 1.5, params.x, params.y, area, 800);
+  EXPECT_LT(fitted.fontSize, 36);
+  EXPECT_GT(fitted.fontSize, 24);
+  params = fitted;
+  for (const Rect& r : Lay("一/n二/n三/n四").rects) EXPECT_LE(r.bottom, 150);
+  // Five do not fit even at the game's size: that size stays.
+  EXPECT_EQ(FitTextScale(fonts, Utf8ToSjis("一/n二/n三/n四/n五"), base, 1.5, base.x, base.y, area, 800).fontSize, 24);
+  // At the game's own size nothing changes.
+  PrintParams same = FitTextScale(fonts, two, base, 1.0, base.x, base.y, area, 800);
+  EXPECT_EQ(FitTextScale(fonts, two, base, 1.5, base.x, base.y, area, 700).wrapRight, 700);
+  EXPECT_EQ(same.fontSize, 24);
+  EXPECT_EQ(same.wrapRight, 0);
+}
+
 TEST_F(LayoutTest, ARubyLowersItsLineBySixAndShortensTheAdvance) {
   PrintLayout plain = Lay("漢/n字");
   PrintLayout ruby = Lay("/r漢:かん/r/n字");

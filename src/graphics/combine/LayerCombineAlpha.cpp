@@ -62,8 +62,9 @@ void CLayerCombineAdd::SetParam(uint32_t colorref) {
 }
 
 bool CLayerCombineAdd::Draw(const Rect& clip) {
+  const int level = peak_ >= 255 ? level_ : level_ * peak_ / 255;
   return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
-    return blit_.AddConst(d, s, D, P, K, Constant(level_ & red_), Constant(level_ & green_), Constant(level_ & blue_),
+    return blit_.AddConst(d, s, D, P, K, Constant(level & red_), Constant(level & green_), Constant(level & blue_),
                           0);
   });
 }

@@ -48,9 +48,13 @@ class CLayerCombineAdd : public CLayerCombineAlpha {
   bool Draw(const Rect& clip) override;
   // colorref: the platform colour 0x00BBGGRR.
   void SetParam(uint32_t colorref);
+  // The level scaled so that it never passes peak (255: as the timer gives
+  // it): the player's flash limiter turns a flash into a soft fade.
+  void SetPeak(int peak) { peak_ = peak; }
 
  private:
   int red_ = 255, green_ = 255, blue_ = 255;
+  int peak_ = 255;
 };
 
 class CLayerCombineSub : public CLayerCombineAlpha {

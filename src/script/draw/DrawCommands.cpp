@@ -110,6 +110,12 @@ void Wait(CEngine& e, const CommandArgs& args) {
   timer->StartNow();
 }
 
+// The player's flash and shake limiter: a flash adds at most this much to
+// each channel (a soft fade instead of a white-out), a shake moves the
+// picture a tenth as far (6 pixels at most instead of 60).
+constexpr int kLimitedFlashPeak = 48;
+constexpr int kLimitedShakeDivisor = 10;
+
 // duration, colour 0xRRGGBB: the picture flashes to the colour and back.
 void Flash(CEngine& e, const CommandArgs& args) {
   if (EffectsOff(e) || !e.gfx.screen) return;
@@ -117,7 +123,10 @@ void Flash(CEngine& e, const CommandArgs& args) {
   e.StartTransition(args.Int(0), DRAW_ADD, nullptr, false);
   const uint32_t rgb = static_cast<uint32_t>(args.Int(1));
   const uint32_t colorref = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-  if (auto* add = dynamic_cast<CLayerCombineAdd*>(screen.CombineOf(&screen.Composition(), 0))) add->SetParam(colorref);
+  if (auto* add = dynamic_cast<CLayerCombineAdd*>(screen.CombineOf(&screen.Composition(), 0))) {
+    add->SetParam(colorref);
+    if (e.options.limitFlashes) add->SetPeak(kLimitedFlashPeak);
+  }
   screen.AddPresentDirty(kScreenRect);
 }
 
@@ -134,9 +143,11 @@ void Shake(CEngine& e, const CommandArgs& args) {
   if (pattern < 0 || pattern > 2) pattern = 0;
   const int count = args.Int(0);
   CLayer& back = e.gfx.screen->BackBuffer();
+  const int divisor = e.options.limitFlashes ? kLimitedShakeDivisor : 1;
   for (int i = 0; i < count; ++i) {
     for (const Rect& r : kPlacements[pattern]) {
-      back.SetPlacement(r);
+      // Every placement is the screen moved, so the limiter moves it less.
+      back.SetPlacement(kScreenRect.Offset(r.left / divisor, r.top / divisor));
       e.ScreenPaint();
       e.WaitMilliseconds(80);
     }
