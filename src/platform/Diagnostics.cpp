@@ -1,5 +1,6 @@
 #include "platform/Diagnostics.h"
 
+#include "platform/CrashLog.h"
 #include "platform/TextCodec.h"
 
 namespace sce {
@@ -35,6 +36,7 @@ std::string Diagnostics::Escape(std::string_view utf8) {
 
 void Diagnostics::Write(std::string_view kind, std::string_view line, bool toStderr) {
   std::lock_guard lock(mutex_);
+  crashlog::Remember(kind, line);
   if (log_) {
     fprintf(log_, "%.*s\t%.*s\n", int(kind.size()), kind.data(), int(line.size()), line.data());
     fflush(log_);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/CrashLog.h"
 #include "platform/TextCodec.h"
 #include "resource/Lzss.h"
 #include "script/MergedStatement.h"
@@ -76,6 +77,7 @@ void CEngine::EnterScript(const std::string& path) {
   script.cursorOffset = 0;
   WriteReadFlags();
   script.scriptName = path;
+  crashlog::SetScript(SjisToUtf8(path));
   bool tooLarge = false;
   script.readTable.Load(platform.Files(), path, &tooLarge);
   if (tooLarge)
@@ -213,6 +215,7 @@ void CEngine::NoteMergedCommands() {
 }
 
 void CEngine::RunCurrentStatement() {
+  crashlog::SetOffset(script.statementStart);
   ParseStatement(script.statement);
   TraceStatement(true);
   NoteMergedCommands();

@@ -11,7 +11,7 @@ namespace sce {
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode) {
   CommandLine cl;
   CLI::App app{"sce: plays a visual novel from its original Windows data files.", "sce"};
-  app.set_version_flag("--version", "sce 0.1.0");
+  app.set_version_flag("--version", kVersion);
   std::string inputPath;
   int64_t until = -1;
   int step = 1;

@@ -10,6 +10,9 @@
 
 namespace sce {
 
+// What --version prints, and the crash log's first lines.
+constexpr const char* kVersion = "sce 0.1.0";
+
 // The longest headless run the virtual clock can make: about 34 days.
 constexpr int64_t kMaxUntilMs = 3'000'000'000;
 

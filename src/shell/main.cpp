@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/surface/SurfaceMemory.h"
+#include "platform/CrashLog.h"
 #include "platform/InstanceLock.h"
 #include "platform/TextCodec.h"
 #include "save/DataLocation.h"
@@ -114,6 +115,12 @@ int main(int argc, char** argv) {
     return exitcode::kUsage;
   }
   PlaceDataFolders(*platform);
+  {
+    std::error_code ec;
+    const std::string where = std::filesystem::current_path(ec).string();
+    if (!crashlog::Install(crashlog::Folder(), kVersion, where))
+      diag.Note("the crash log has no folder to write to: " + crashlog::Folder());
+  }
 
   const bool window = !cl->engine.headless;
   if (!IsGameDirectory(*platform)) {

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -107,6 +108,9 @@ void HeadlessPlatform::Deliver(const ScriptedEvent& ev) {
     }
     case K::Quit:
       push(Event::Type::Quit);
+      break;
+    case K::Crash:
+      std::raise(ev.value);
       break;
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/headless/InputScript.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -127,6 +129,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (ev.path.empty()) return fail(verb == "SCREENSHOT" ? "screenshot needs a path" : "dumpvars needs a path");
       if (verb == "SCREENSHOT" && !ev.path.ends_with(".png"))
         return fail("a screenshot is written as PNG: its name ends in .png");
+    } else if (verb == "CRASH") {
+      ev.kind = ScriptedEvent::Kind::Crash;
+      const std::string name = Upper(NextWord(rest));
+      static constexpr std::pair<const char*, int> kSignals[] = {
+          {"SEGV", SIGSEGV}, {"ABRT", SIGABRT}, {"BUS", SIGBUS}, {"FPE", SIGFPE}, {"ILL", SIGILL}};
+      ev.value = 0;
+      for (auto [n, sig] : kSignals)
+        if (name == n) ev.value = sig;
+      if (ev.value == 0 || !noArgs()) return fail("crash needs SEGV, ABRT, BUS, FPE or ILL");
     } else if (verb == "QUIT") {
       ev.kind = ScriptedEvent::Kind::Quit;
       if (!noArgs()) return fail("quit takes no arguments");
