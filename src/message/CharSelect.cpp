@@ -29,6 +29,10 @@ void CEngine::CharSelect(const char* target, const int enabled[6]) {
     ShowError("Error", Utf8ToSjis("選択肢のレイヤー番号が足りません"));
     return;
   }
+  // The stream names the heroines by their keys, all six, so that the index taken matches.
+  std::vector<std::string> keys;
+  for (const Heroine& h : c.heroines) keys.push_back(h.selectKey);
+  StreamChoice("CharSelect", target, keys);
   PlaySound(9, "./ogg/se/se-17.ogg", 0, 0);
   if (GetSysInt("$sys_skiplock") == 0) SetSkip(0);
   const int endTask = AddChoiceEndTask(*this, kEndTaskMs);

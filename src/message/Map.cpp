@@ -66,6 +66,9 @@ void CEngine::SetMap(const char* target, const int places[6]) {
   // A save taken on the map brings the map back: it is the scene's only picture.
   RemoveSaveVar("$save_layer0", -1);  // every "$save_layer" name
   SetSaveVar("$save_layer", 0, "AddLayer(0,./gfb/system/map.gfb,0,0,0,0,0,DRAW_NORMAL)");
+  std::vector<std::string> keys;
+  for (const Heroine& h : c.heroines) keys.push_back(h.mapKey);
+  StreamChoice("SetMap", target, keys);
   if (GetSysInt("$sys_skiplock") == 0) SetSkip(0);
   LoadLayer(kMapLayer, kMapPicture, 0, 0, 0, 0, nullptr, DRAW_NORMAL);
 

@@ -4,6 +4,7 @@
 
 #include "message/BacklogState.h"
 #include "message/ChoiceState.h"
+#include "message/TextStreamState.h"
 
 namespace sce {
 
@@ -26,6 +27,7 @@ struct MessageState {
   int windowShown[2] = {1, 1};
   BacklogState backlog;
   ChoiceState choice;
+  TextStreamState stream;
 };
 
 }  // namespace sce

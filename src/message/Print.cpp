@@ -166,6 +166,7 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
 
   if (!skip) DrawNamePlate(*this);
   RecordMessage(*this, given, voice);
+  StreamMessage(text, voice, read);
   if (msg.joinFlag == 1) {
     msg.joinX = lay.penX;
     msg.joinY = lay.penY + lay.vOffset;

@@ -48,6 +48,7 @@ void CEngine::Select(const char* target, const std::vector<std::string>& texts) 
     return;
   }
   const int x = static_cast<int>((800 - width) >> 1);
+  StreamChoice("Select", target, texts);
 
   const char* off = GetSysString("$select_offbmp");
   const char* on = GetSysString("$select_onbmp");

@@ -12,6 +12,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
 #include "platform/Font.h"
+#include "platform/LineStream.h"
 
 namespace sce {
 
@@ -140,6 +141,7 @@ class Platform {
   // Process-wide services shared by both backends.
   Diagnostics& Diag() { return diag_; }
   FileSystem& Files() { return files_; }
+  LineStream& TextOut() { return textOut_; }  // --text-out: what is shown, for other programs
 
   // ---- audio ----
   // The audio output the sound mixer plays into; null when there is none
@@ -162,6 +164,7 @@ class Platform {
   int errorBoxes_ = 0;
   Diagnostics diag_;
   FileSystem files_;
+  LineStream textOut_;
   std::unique_ptr<FontService> fonts_;
 };
 

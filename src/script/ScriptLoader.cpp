@@ -394,6 +394,7 @@ void CEngine::ScriptRunText(const std::string& line) {
     Counted queued(script.queuedLines);
     ExecuteCounted();
   }
+  StreamChoiceTaken(line);
   script.tokens.clear();
 
   if (outer) {

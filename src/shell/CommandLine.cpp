@@ -43,6 +43,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
       ->check(CLI::ExistingFile);
   app.add_option("--log", cl.logPath, "Write message boxes and traces to a file");
   app.add_option("--trace", cl.tracePath, "Write every executed statement to a file");
+  app.add_option("--text-out", cl.textOutPath, "Write a JSON line per message shown and choice offered (file or FIFO)");
   app.add_option("--dump-vars", cl.engine.dumpVarsPath, "Write the variables to a file when the run ends");
 
   try {

@@ -1,7 +1,7 @@
 #pragma once
 // The command line: sce [GAME_DIR | --game DIR] [--fullscreen] [--scale N] [--verbose]
 // [--headless [--input FILE] [--until MS] [--step-ms N] [--audio-out PATH]]
-// [--settings FILE] [--log PATH] [--trace PATH] [--dump-vars PATH]
+// [--settings FILE] [--log PATH] [--trace PATH] [--dump-vars PATH] [--text-out PATH]
 #include <optional>
 #include <string>
 
@@ -22,6 +22,7 @@ struct CommandLine {
   std::string logPath;
   std::string tracePath;
   std::string settingsPath;  // --settings: instead of the per-user file, also headless
+  std::string textOutPath;   // --text-out: a JSON line per message and choice
   bool scaleGiven = false;  // the player's settings apply only where the command line is silent
 };
 

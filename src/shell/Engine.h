@@ -272,6 +272,11 @@ class CEngine {
   // layer, then held until a click, the auto time or skipping ends it.
   void PrintText(const char* text, const char* voice);
   void ClearText();  // the frame picture again, unless a joined message continues
+  // The text stream (TextStream.cpp, --text-out): a message as shown, a choice
+  // offered, and the choice taken, seen in the line its button runs.
+  void StreamMessage(const std::string& shownSjis, const char* voice, bool read);
+  void StreamChoice(const char* command, const char* target, const std::vector<std::string>& textsSjis);
+  void StreamChoiceTaken(const std::string& lineSjis);
   // The window (MessageWindow.cpp): the message layer and its three buttons.
   void SetupMessageWindow();
   void ShowMessageWindow(int source, int visible);  // source 0 the player, 1 the script

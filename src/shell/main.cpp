@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
 
   cl->logPath = Absolute(cl->logPath);
   cl->tracePath = Absolute(cl->tracePath);
+  cl->textOutPath = Absolute(cl->textOutPath);
   cl->engine.dumpVarsPath = Absolute(cl->engine.dumpVarsPath);
   cl->headless.audioOutPath = Absolute(cl->headless.audioOutPath);
   for (auto& ev : cl->headless.input.events) ev.path = Absolute(ev.path);
@@ -108,6 +109,11 @@ int main(int argc, char** argv) {
   }
   if (!cl->tracePath.empty() && !diag.OpenTrace(cl->tracePath)) {
     fprintf(stderr, "sce: cannot write the trace file %s\n", cl->tracePath.c_str());
+    return exitcode::kUsage;
+  }
+  if (!cl->textOutPath.empty() && !platform->TextOut().Open(cl->textOutPath)) {
+    fprintf(stderr, "sce: cannot write the text stream %s: %s\n", cl->textOutPath.c_str(),
+            platform->TextOut().Error().c_str());
     return exitcode::kUsage;
   }
   if (!platform->Files().ChangeDirectory(cl->engine.gameDir)) {

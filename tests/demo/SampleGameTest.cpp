@@ -17,6 +17,7 @@
 #include "resource/Lzss.h"
 #include "resource/PackArchive.h"
 #include "support/SampleGame.h"
+#include "support/JsonLine.h"
 #include "support/TestSupport.h"
 
 namespace sce::test {
@@ -222,6 +223,44 @@ TEST_F(SampleGame, TheTitlePageStartsTheStory) {
   // The music plays on the title and into the story.
   EXPECT_GT(Loudness(*dir_ / "play.wav", 1000, 1500), 300);
   EXPECT_GT(Loudness(*dir_ / "play.wav", 5000, 6000), 300);
+}
+
+// --text-out on the sample game: its first messages as the player sees
+// them, in order, with their places and voices.
+TEST_F(SampleGame, TheTextStreamFollowsTheStory) {
+  fs::remove_all(game() + "/dat_c");
+  fs::remove_all(game() + "/dat");
+  std::string input = kNewGame;
+  for (int ms = 7000; ms <= 13000; ms += 500) input += "at " + std::to_string(ms) + " click 400 300\n";
+  WriteText(*dir_ / "stream_input.txt", input);
+  auto r = RunProgram({SceBinary(), "--headless", "--game", game(), "--until", "14000", "--input",
+                       *dir_ / "stream_input.txt", "--text-out", *dir_ / "stream.jsonl"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string stream = ReadText(*dir_ / "stream.jsonl");
+  const std::vector<std::string> lines = JsonLinesOfKind(stream, "message");
+  ASSERT_GE(lines.size(), 4u) << stream;
+  struct Expected {
+    std::string text, voice;
+    int line;
+  };
+  const Expected first[] = {
+      {"夏休みの最初の朝、僕は七年ぶりにこの町へ帰ってきた。\n夜行列車の窓の外で、空がゆっくりと色を変えていく。", "null",
+       9},
+      {"海沿いの小さな町。坂の上には、子供のころ毎日のように\n遊んだ古い庭がある。", "null", 10},
+      {"六人の幼なじみと、最後に交わした約束。\n「夏祭りの次の朝、みんなであの庭の夜明けを見よう」", "null", 11},
+      {"「……やっぱり。この時間の電車だと思った」", "./ogg/voice/aoi_001.ogg", 16},
+  };
+  int previous = -1;
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(JsonField(lines[i], "text"), first[i].text) << lines[i];
+    EXPECT_EQ(JsonField(lines[i], "voice"), first[i].voice) << lines[i];
+    EXPECT_EQ(JsonField(lines[i], "line"), std::to_string(first[i].line)) << lines[i];
+    EXPECT_NE(JsonField(lines[i], "script").find("story"), std::string::npos) << lines[i];
+    EXPECT_EQ(JsonField(lines[i], "read"), "false") << lines[i];
+    const int ms = std::stoi(JsonField(lines[i], "ms"));
+    EXPECT_GT(ms, previous) << lines[i];
+    previous = ms;
+  }
 }
 
 TEST_F(SampleGame, ALaterStartPlaysFromTheSavedIndex) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "message/MessageGame.h"
+#include "support/JsonLine.h"
 
 namespace sce::test {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(ChoiceGame, ThreeChoicesThenTheHeroinesThenTheMap) {
   Run(Shot(300, "select") + "at 400 move 400 210\nat 450 click 400 210\n" + Shot(1700, "chars") +
           "at 1750 move 530 130\nat 1800 click 530 130\nat 1950 move 550 285\nat 2000 click 550 285\n" +
           Shot(3700, "map") + "at 3750 move 128 330\nat 3800 click 128 330\n",
-      6000);
+      6000, "run", false, {"--text-out", dir_ / "text.jsonl"});
   EXPECT_EQ(Value(vars_, "$sys_t_ans"), "1");
   EXPECT_EQ(Value(vars_, "$sys_t_seen"), "1") << "the line after the choice sees the answer";
   EXPECT_EQ(Value(vars_, "$sys_t_who"), "3") << "the click on the disabled heroine 2 did nothing";
@@ -91,6 +92,28 @@ TEST_F(ChoiceGame, ThreeChoicesThenTheHeroinesThenTheMap) {
   EXPECT_TRUE(Near(Pixel("map", 80, 330), 0x100001));
   EXPECT_TRUE(Near(Pixel("map", 128, 330), 0x200001));
   EXPECT_TRUE(Near(Pixel("map", 658, 415), 0x600001));
+
+  // The text stream: each choice offered, with its texts (the heroines' keys
+  // for the two picture choices), and the one taken when it is taken.
+  const std::string stream = ReadText(dir_ / "text.jsonl");
+  const std::vector<std::string> offered = JsonLinesOfKind(stream, "choice"), taken = JsonLinesOfKind(stream, "chosen");
+  ASSERT_EQ(offered.size(), 3u) << stream;
+  ASSERT_EQ(taken.size(), 3u) << stream;
+  const std::vector<std::string> commands = {"Select", "CharSelect", "SetMap"};
+  const std::vector<std::vector<std::string>> texts = {
+      {"はい", "いいえ", "たぶん"}, {"h1", "h2", "h3", "h4", "h5", "h6"}, {"m1", "m2", "m3", "m4", "m5", "m6"}};
+  const std::vector<std::string> index = {"1", "3", "2"}, chosen = {"はい", "h3", "m2"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(JsonField(offered[i], "command"), commands[i]) << offered[i];
+    EXPECT_EQ(JsonStrings(offered[i], "choices"), texts[i]) << offered[i];
+    EXPECT_EQ(JsonField(offered[i], "script"), "./scr/main.sce") << offered[i];
+    EXPECT_EQ(JsonField(offered[i], "line"), std::to_string(i == 0 ? 2 : i + 3)) << offered[i];
+    EXPECT_EQ(JsonField(taken[i], "index"), index[i]) << taken[i];
+    EXPECT_EQ(JsonField(taken[i], "text"), chosen[i]) << taken[i];
+    // Each is taken after it is offered and before the next is.
+    EXPECT_GT(stream.find(taken[i]), stream.find(offered[i]));
+    if (i + 1 < 3) EXPECT_LT(stream.find(taken[i]), stream.find(offered[i + 1]));
+  }
 }
 
 TEST_F(ChoiceGame, RefusalsShowABoxAndTheScriptGoesOn) {

@@ -1,6 +1,11 @@
 // Fixture games with a message window, run by the headless binary and
 // checked through screenshots, variable dumps and the log.
+#include <sys/stat.h>
+
+#include <thread>
+
 #include "message/MessageGame.h"
+#include "support/JsonLine.h"
 
 namespace sce::test {
 namespace {
@@ -348,6 +353,62 @@ TEST_F(PrintGame, MalformedTextIsShownBoundedAndNotedOnce) {
   EXPECT_EQ(LogLines("box\t\tルビのパラメータエラー"), 1) << log_;
   EXPECT_EQ(LogLines("diag\ta joined message longer than 259 bytes"), 1) << log_;
   EXPECT_EQ(LogLines("diag"), 3) << log_;
+}
+
+// --text-out: one JSON line per message shown, with the time, the place,
+// the speaker, the text as the backlog keeps it, the voice and whether it was
+// read before; a second run sees the message as read.
+TEST_F(PrintGame, TheTextStreamHasALinePerMessage) {
+  WriteGame(
+      "Title(){\n"
+      "  Name(あおい);\n"
+      "  Print(「お/cFF0000はよう」/n言った \"明日\" a\\b /bです, ./ogg/v/aoi_001.ogg);\n"
+      "  Print(二つ目/n);\n"
+      "  while(1){ Wait(1000); }\n"
+      "}\n");
+  const std::string stream = dir_ / "text.jsonl";
+  for (const char* tag : {"first", "second"}) {
+    // The first click ends the reveal, the second the message.
+    Run("at 700 click 400 300\nat 900 click 400 300\n", 1300, tag, false, {"--text-out", stream});
+    const std::vector<std::string> lines = JsonLinesOfKind(ReadText(stream), "message");
+    ASSERT_EQ(lines.size(), 2u) << ReadText(stream);
+    const bool again = std::string(tag) == "second";
+    struct Expected {
+      std::string field, value;
+    };
+    const std::vector<Expected> first = {
+        {"script", "./scr/main.sce"},
+        {"line", "3"},
+        {"speaker", "あおい"},
+        {"text", "「おはよう」\n言った \"明日\" a\\b です"},
+        {"voice", "./ogg/v/aoi_001.ogg"},
+        {"read", again ? "true" : "false"},
+    };
+    for (const Expected& e : first) EXPECT_EQ(JsonField(lines[0], e.field), e.value) << tag << " " << lines[0];
+    EXPECT_LT(std::stoi(JsonField(lines[0], "ms")), 100) << lines[0];
+    EXPECT_EQ(JsonField(lines[1], "speaker"), "null") << lines[1];
+    EXPECT_EQ(JsonField(lines[1], "voice"), "null") << lines[1];
+    EXPECT_EQ(JsonField(lines[1], "text"), "二つ目") << lines[1];
+    EXPECT_EQ(JsonField(lines[1], "line"), "4") << lines[1];
+    const int shownAt = std::stoi(JsonField(lines[1], "ms"));
+    EXPECT_GE(shownAt, 700) << lines[1];
+    EXPECT_LT(shownAt, 1000) << lines[1];
+  }
+}
+
+// A FIFO works as a file does: the reader started first gets every line.
+TEST_F(PrintGame, TheTextStreamCanBeAFifo) {
+  WriteGame("Title(){\n  Print(ひとつ);\n  Print(ふたつ);\n  while(1){ Wait(1000); }\n}\n");
+  const std::string fifo = dir_ / "text.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string got;
+  std::thread reader([&] { got = ReadText(fifo); });  // ends when the game closes its end
+  Run("at 500 click 400 300\n", 1000, "fifo", false, {"--text-out", fifo});
+  reader.join();
+  const std::vector<std::string> lines = JsonLinesOfKind(got, "message");
+  ASSERT_EQ(lines.size(), 2u) << got;
+  EXPECT_EQ(JsonField(lines[0], "text"), "ひとつ");
+  EXPECT_EQ(JsonField(lines[1], "text"), "ふたつ");
 }
 
 }  // namespace

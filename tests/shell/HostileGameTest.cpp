@@ -381,6 +381,8 @@ TEST(HostileGame, UnwritableOutputsAndImpossibleRunsAreRefused) {
       {"--trace", nowhere + ".trace"},
       {"--dump-vars", nowhere + ".vars"},
       {"--audio-out", nowhere + ".wav"},
+      {"--text-out", nowhere + ".jsonl"},
+      {"--text-out", dir / "game"},  // a folder
       {"--until", "-5"},
       {"--until", "3000000001"},
       {"--input", dir / "jpeg_shot.txt"},
