@@ -97,6 +97,7 @@ void InWindowDialog::RenderText(const TextDialogRequest& request, const std::str
   }
   y += 8;
   layout_.field = {box.left + kPad, y, box.right - kPad, y + kFieldHeight};
+  platform_.SetTextInputArea(layout_.field);
   BoxFill(frame_, layout_.field, kFieldColour);
   BoxFrame(frame_, layout_.field, 1, kBorderColour);
   if (font_) {

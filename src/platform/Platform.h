@@ -116,6 +116,9 @@ class Platform {
   // input method never swallows Space or Enter during play.
   virtual void StartTextInput() {}
   virtual void StopTextInput() {}
+  // Where the text field lies (picture coordinates), so that the input
+  // method's candidate window opens beside it and not over it.
+  virtual void SetTextInputArea(const Rect& /*field*/) {}
 
   // ---- message boxes ----
   // Modal box; texts are Shift-JIS. Logs one "box" line to --log.

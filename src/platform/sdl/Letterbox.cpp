@@ -35,6 +35,19 @@ Letterbox ComputeLetterbox(int outputWidth, int outputHeight, int integerScale) 
   return box;
 }
 
+Rect PictureToWindow(const Letterbox& box, const Rect& picture) {
+  const Rect& d = box.dest;
+  auto floorMap = [](int v, int origin, int extent, int size) {
+    return origin + int(int64_t(v) * extent / size);
+  };
+  auto ceilMap = [](int v, int origin, int extent, int size) {
+    return origin + int((int64_t(v) * extent + size - 1) / size);
+  };
+  return {floorMap(picture.left, d.left, d.Width(), kScreenWidth), floorMap(picture.top, d.top, d.Height(), kScreenHeight),
+          ceilMap(picture.right, d.left, d.Width(), kScreenWidth),
+          ceilMap(picture.bottom, d.top, d.Height(), kScreenHeight)};
+}
+
 bool WindowToPicture(const Letterbox& box, int wx, int wy, int& px, int& py) {
   const Rect& d = box.dest;
   if (d.IsEmpty()) {

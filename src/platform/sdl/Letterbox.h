@@ -20,4 +20,8 @@ Letterbox ComputeLetterbox(int outputWidth, int outputHeight, int integerScale);
 // in a bar (outside the picture); x and y are then clamped to its edge.
 bool WindowToPicture(const Letterbox& box, int wx, int wy, int& px, int& py);
 
+// A rectangle of the picture in window output pixels (the pixels it covers
+// there, rounded outwards).
+Rect PictureToWindow(const Letterbox& box, const Rect& picture);
+
 }  // namespace sce

@@ -439,6 +439,22 @@ void SdlPlatform::StartTextInput() {
   SDL_StartTextInput();
 }
 
+void SdlPlatform::SetTextInputArea(const Rect& field) {
+  Rect r = PictureToWindow(CurrentLetterbox(), field);
+  // The letterbox is in output pixels; the input method counts in window
+  // coordinates, which differ on a high-density display.
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  if (window_ && OutputSize(ow, oh) && ow > 0 && oh > 0) {
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && wh > 0 && (ww != ow || wh != oh))
+      r = {int(int64_t(r.left) * ww / ow), int(int64_t(r.top) * wh / oh), int(int64_t(r.right) * ww / ow),
+           int(int64_t(r.bottom) * wh / oh)};
+  }
+  textInputArea_ = r;
+  SDL_Rect sr{r.left, r.top, r.Width(), r.Height()};
+  SDL_SetTextInputRect(&sr);
+}
+
 void SdlPlatform::StopTextInput() {
   textInput_ = false;
   SDL_StopTextInput();

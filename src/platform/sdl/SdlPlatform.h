@@ -68,6 +68,9 @@ class SdlPlatform : public Platform {
   AudioSink* Audio() override;
   void StartTextInput() override;
   void StopTextInput() override;
+  void SetTextInputArea(const Rect& field) override;
+  // The area last handed to the input method, in window coordinates. For tests.
+  const Rect& TextInputArea() const { return textInputArea_; }
   bool TextDialog(const TextDialogRequest& request, std::string& textSjis) override;
   bool FaceDialog(std::string& faceSjis) override;
 
@@ -116,6 +119,7 @@ class SdlPlatform : public Platform {
   bool fullscreen_ = false;
   bool needsRedraw_ = false;
   bool textInput_ = false;
+  Rect textInputArea_;
   // The box drawn inside the window, for boxes asked without a presenter.
   std::unique_ptr<InWindowMessageBox> box_;
   std::unique_ptr<InWindowDialog> dialog_;

@@ -32,6 +32,21 @@ TEST(Letterbox, PlacesThePictureCentredWithItsAspect) {
   EXPECT_TRUE(ComputeLetterbox(0, 600, 0).dest.IsEmpty());
 }
 
+TEST(Letterbox, MapsPictureRectanglesToTheWindow) {
+  struct Case {
+    int w, h, scale;
+    Rect picture, window;
+  };
+  const Case cases[] = {
+      {800, 600, 0, {100, 200, 300, 230}, {100, 200, 300, 230}},
+      {1700, 1300, 1, {100, 200, 300, 230}, {250, 450, 650, 510}},  // 2x at (50, 50)
+      {1100, 600, 0, {0, 0, 800, 600}, {150, 0, 950, 600}},
+      {1000, 750, 0, {1, 1, 2, 2}, {1, 1, 3, 3}},  // 1.25x: rounded outwards
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PictureToWindow(ComputeLetterbox(c.w, c.h, c.scale), c.picture), c.window) << c.w << "x" << c.h;
+}
+
 TEST(Letterbox, MapsWindowPointsToPicturePixels) {
   struct Case {
     int w, h, scale, wx, wy;

@@ -294,6 +294,32 @@ TEST_P(SdlPlatformTest, TextArrivesOnlyWhileTextInputIsOn) {
   EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+// The input method's candidate window goes beside the dialog's text field,
+// wherever the letterbox puts the picture.
+TEST_P(SdlPlatformTest, TheInputMethodIsToldWhereTheTextFieldIs) {
+  const Rect field{100, 200, 300, 230};
+  platform->SetTextInputArea(field);
+  EXPECT_EQ(platform->TextInputArea(), field);
+  if (!Resize(1100, 600)) GTEST_SKIP() << "this SDL video driver does not resize windows";
+  platform->SetTextInputArea(field);
+  EXPECT_EQ(platform->TextInputArea(), (Rect{250, 200, 450, 230}));
+  // The dialog tells it where its field is.
+  platform->SetTextInputArea({});
+  std::string text;
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = WindowId();
+  e.key.keysym.sym = SDLK_RETURN;
+  e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  SDL_PushEvent(&e);
+  TextDialogRequest request;
+  request.captionSjis = "name";
+  ASSERT_TRUE(platform->TextDialog(request, text));
+  EXPECT_FALSE(platform->TextInputArea().IsEmpty());
+  EXPECT_GE(platform->TextInputArea().left, 150);
+  EXPECT_LE(platform->TextInputArea().right, 950);
+}
+
 TEST_P(SdlPlatformTest, WaitForEventSleepsUntilAnEventOrTheTimeout) {
   auto t0 = Clock::now();
   platform->WaitForEvent(80);
