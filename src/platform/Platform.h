@@ -23,6 +23,14 @@ constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMe
               kDelete = 46, kF1 = 112, kF12 = 123, kLButton = 1, kRButton = 2;
 }  // namespace vk
 
+// Gamepad buttons, numbered as the gamepad messages carry them.
+namespace pad {
+enum Button {
+  kA, kB, kX, kY, kBack, kGuide, kStart, kLeftStick, kRightStick, kLeftShoulder, kRightShoulder,
+  kDpadUp, kDpadDown, kDpadLeft, kDpadRight, kCount
+};
+}  // namespace pad
+
 // A window message as the engine's window procedure sees it.
 struct Event {
   enum class Type {
@@ -38,6 +46,7 @@ struct Event {
     DumpVars,     // headless: write the variable dump to path
     TextInput,    // text (UTF-8) typed while text input is on
     TextEditing,  // text (UTF-8) the input method is composing, not yet typed
+    PadButton,    // key = a gamepad button (pad::) pressed
   };
   Type type = Type::KeyDown;
   int key = 0;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace sce {
 
 class GameConfig;
@@ -46,14 +48,6 @@ enum class PlayerAction {
   kQuickLoad,
   kFullscreen,
 };
-
-// Gamepad buttons, numbered as the platform reports them.
-namespace pad {
-enum Button {
-  kA, kB, kX, kY, kBack, kGuide, kStart, kLeftStick, kRightStick, kLeftShoulder, kRightShoulder,
-  kDpadUp, kDpadDown, kDpadLeft, kDpadRight, kCount
-};
-}  // namespace pad
 
 class KeyBindings {
  public:

@@ -45,6 +45,19 @@ void CEngine::HandleEvent(const Event& e) {
     case Event::Type::DumpVars:
       DumpVars(e.text);
       break;
+    case Event::Type::PadButton: {
+      // A button's action, as the player's settings give it: the game's key
+      // it stands for, or one of the player's own actions.
+      const PlayerAction action = options.keys.ForButton(e.key);
+      if (RunPlayerAction(action)) break;
+      if (int gameKey = KeyBindings::GameKey(action)) {
+        Event key;
+        key.type = Event::Type::KeyDown;
+        key.key = gameKey;
+        HandleEvent(key);
+      }
+      break;
+    }
     case Event::Type::TextInput:
     case Event::Type::TextEditing:
     case Event::Type::Quit:

@@ -119,6 +119,56 @@ TEST_F(PlayerControls, BoundKeysActAsTheGamesKeys) {
   EXPECT_EQ(engine.GetSysVar("$sys_skipmode"), "0");
 }
 
+// Gamepad buttons act through their bindings: A is Enter, the left shoulder
+// the backlog key, the right one skip mode, B a right click.
+TEST_F(PlayerControls, GamepadButtonsActAsTheirKeys) {
+  struct PadCase {
+    const char* what;
+    int button;
+    const char* var;
+    const char* expected;
+  } cases[] = {
+      {"the right shoulder starts skip mode", pad::kRightShoulder, "$sys_skipmode", "1"},
+      {"start opens the configuration", pad::kStart, "$sys_savepage", "3"},
+      {"B stops skipping as a right click", pad::kB, "$sys_skip", "0"},
+  };
+  for (const PadCase& c : cases) {
+    CountingPlatform platform;
+    platform.CreateMainWindow("sce");
+    CEngine engine(platform, EngineOptions{});
+    engine.pages.SetCurrent(page::kGame);
+    engine.SetWaitStatus(1);
+    if (c.button == pad::kB) {
+      engine.SetSysVar("$sys_skip", "1");
+      engine.SetSysVar("$sys_skipmode", "1");
+    }
+    Event e;
+    e.type = Event::Type::PadButton;
+    e.key = c.button;
+    engine.HandleEvent(e);
+    EXPECT_EQ(engine.GetSysVar(c.var), c.expected) << c.what;
+  }
+  // Buttons given other actions in the settings: none for the left shoulder, skip for X.
+  CountingPlatform platform;
+  platform.CreateMainWindow("sce");
+  GameConfig toml;
+  ASSERT_TRUE(toml.Parse("[gamepad]\nright_shoulder = \"none\"\nx = \"skip\"\n", "settings.toml"));
+  EngineOptions options;
+  std::vector<std::string> errors;
+  options.keys.Read(toml, "settings.toml", errors);
+  CEngine engine(platform, options);
+  engine.pages.SetCurrent(page::kGame);
+  engine.SetWaitStatus(1);
+  Event e;
+  e.type = Event::Type::PadButton;
+  e.key = pad::kRightShoulder;
+  engine.HandleEvent(e);
+  EXPECT_EQ(engine.GetSysVar("$sys_skipmode"), "");
+  e.key = pad::kX;
+  engine.HandleEvent(e);
+  EXPECT_EQ(engine.GetSysVar("$sys_skipmode"), "1");
+}
+
 TEST_F(PlayerControls, F3StopsSkippingAndF4SwitchesBack) {
   CountingPlatform platform;
   platform.CreateMainWindow("sce");

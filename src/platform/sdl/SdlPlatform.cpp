@@ -305,6 +305,7 @@ void SdlPlatform::PushMouse(Event::Type type, int windowX, int windowY) {
 }
 
 void SdlPlatform::Translate(const SDL_Event& e) {
+  if (gamepads_.Translate(e, queue_)) return;
   switch (e.type) {
     case SDL_QUIT: {
       // With quitting on the last window's close switched off, this is a

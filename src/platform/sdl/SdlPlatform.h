@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/WindowSurface.h"
 
 struct SDL_Window;
@@ -82,6 +83,8 @@ class SdlPlatform : public Platform {
   SDL_Window* Window() const { return window_; }
   // True when the window is painted through its window surface.
   bool UsesWindowSurface() const { return windowSurface_; }
+  // Gamepads open now. For tests.
+  int GamepadsOpen() const { return gamepads_.Open(); }
 
  protected:
   MessageBoxAnswer NativeMessageBox(const std::string& captionSjis, const std::string& textSjis,
@@ -106,6 +109,7 @@ class SdlPlatform : public Platform {
 
   SdlOptions options_;
   std::unique_ptr<SdlAudio> audio_;
+  SdlGamepads gamepads_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

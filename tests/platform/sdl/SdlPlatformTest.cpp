@@ -294,6 +294,39 @@ TEST_P(SdlPlatformTest, TextArrivesOnlyWhileTextInputIsOn) {
   EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+// A gamepad plugged in while the game runs (SDL's virtual joystick) is
+// opened, its buttons become PadButton messages, and unplugged it is closed.
+TEST_P(SdlPlatformTest, GamepadsAreHotPluggedAndTheirButtonsBecomeMessages) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_VirtualJoystickDesc desc;
+  std::memset(&desc, 0, sizeof desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  ASSERT_TRUE(SDL_IsGameController(index)) << "a virtual game controller has a mapping";
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  Drain();
+  EXPECT_EQ(platform->GamepadsOpen(), 1);
+  std::vector<int> pressed;
+  for (int button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}) {
+    SDL_JoystickSetVirtualButton(stick, button, SDL_PRESSED);
+    for (const Event& e : Drain())
+      if (e.type == Event::Type::PadButton) pressed.push_back(e.key);
+    SDL_JoystickSetVirtualButton(stick, button, SDL_RELEASED);
+    for (const Event& e : Drain()) EXPECT_NE(e.type, Event::Type::PadButton) << "a release is no press";
+  }
+  EXPECT_EQ(pressed, (std::vector<int>{pad::kA, pad::kDpadDown, pad::kRightShoulder}));
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  Drain();
+  EXPECT_EQ(platform->GamepadsOpen(), 0);
+}
+
 // The input method's candidate window goes beside the dialog's text field,
 // wherever the letterbox puts the picture.
 TEST_P(SdlPlatformTest, TheInputMethodIsToldWhereTheTextFieldIs) {
