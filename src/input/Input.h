@@ -85,6 +85,8 @@ class CInput {
   // Set when the state changed (for the leave widget and bars: when there is
   // something to run); cleared after the widget's actions ran.
   int changed = 0;
+  // What self-voicing says when the widget has the focus (Shift-JIS); empty: nothing.
+  std::string speech;
 };
 
 // The leave widget: invisible, its single action list runs when the pointer

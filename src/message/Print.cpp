@@ -16,6 +16,7 @@
 #include "message/Markup.h"
 #include "message/MessageLayer.h"
 #include "message/PrintLayout.h"
+#include "message/SpokenText.h"
 #include "message/WaitTimer.h"
 #include "platform/TextCodec.h"
 #include "shell/Engine.h"
@@ -218,9 +219,12 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
   wait->Init(revealId + 2, 0, 1);
   int voiceLength = 0;
   const bool voiced = PlayVoice(voice, 0, &voiceLength) == 1;
+  // Self-voicing speaks what no voice says; auto mode waits for it as for a voice.
+  const int spokenMs = SpeakMessage(voiced ? std::string() : SpokenText(given), revealId + 2);
+  if (spokenMs > 0) voiceLength = spokenMs + 500;
   const bool autoMode = GetSysInt("$sys_auto") == 1;
   int duration = -1;
-  if (autoMode) duration = voiced ? voiceLength - rects * perChar : autoWait;
+  if (autoMode) duration = voiced || spokenMs > 0 ? voiceLength - rects * perChar : autoWait;
   if (fixedWait) duration = lay.fixedWaitMs < 0 ? 0 : lay.fixedWaitMs;
   wait->SetDuration(duration);
   msg.waitStatus = fixedWait ? wait::kNone : wait::kMessage;

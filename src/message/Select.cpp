@@ -84,6 +84,7 @@ void CEngine::Select(const char* target, const std::vector<std::string>& texts) 
     button->blocking = 1;
     button->SetLayers(states[0], states[1], states[2]);
     button->SetState(widget::kNormal);
+    button->speech = label;
     AddChoiceClick(*button, target, k, firstId, n, endTask);
     input.list.Insert(std::move(button));
   }

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Font.h"
 #include "platform/LineStream.h"
+#include "platform/Speech.h"
 
 namespace sce {
 
@@ -164,6 +165,11 @@ class Platform {
   // FreeType + fontconfig, the same for both backends (platform/FreeTypeFonts.cpp).
   FontService& Fonts();
 
+  // ---- speech ----
+  // Text to speech for self-voicing, the same for both backends
+  // (platform/EspeakSpeech.cpp); deterministic, so headless runs repeat.
+  SpeechSynthesizer& Speech();
+
  protected:
   // The backend's own box, used when no presenter is set (or before the window exists).
   virtual MessageBoxAnswer NativeMessageBox(const std::string& captionSjis, const std::string& textSjis,
@@ -178,6 +184,7 @@ class Platform {
   FileSystem files_;
   LineStream textOut_;
   std::unique_ptr<FontService> fonts_;
+  std::unique_ptr<SpeechSynthesizer> speech_;
 };
 
 }  // namespace sce

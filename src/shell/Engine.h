@@ -248,6 +248,15 @@ class CEngine {
   // A voice on the channel its file name picks; 1 when it plays. outLength: its length in ms + 500.
   int PlayVoice(const char* file, int loop = 0, int* outLength = nullptr);
   void StopVoices();  // channels 1 to 7
+  // Self-voicing (src/sound/SelfVoicing.cpp), turned on and off by the
+  // player's self_voicing key (V). SpeakMessage speaks a message without a
+  // voice until its wait task ends; SpeakText speaks a text in place of what
+  // is spoken. Both give the length spoken in ms, 0 when nothing is.
+  void ToggleSelfVoicing();
+  int SpeakMessage(const std::string& spokenSjis, int waitTask);
+  int SpeakText(const std::string& spokenSjis);
+  void StopSpeech();
+  void SelfVoicingFrame();  // in SoundFrame: stops a message's speech when it advanced, speaks a new focus
 
   // ===== input (src/input) =====
   void InputReset();  // delete all widgets

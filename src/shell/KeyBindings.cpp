@@ -27,6 +27,7 @@ constexpr ActionInfo kActions[] = {
     // F12 is the game's quick load, so the screenshot has a key of its own.
     {PlayerAction::kScreenshot, "screenshot", 0, {kPrintScreen, 0}},
     {PlayerAction::kRightClick, "right_click", 0, {0, 0}},
+    {PlayerAction::kSelfVoicing, "self_voicing", 0, {'V', 0}},
     {PlayerAction::kClick, "click", vk::kReturn, {0, 0}},
     {PlayerAction::kUp, "up", vk::kUp, {0, 0}},
     {PlayerAction::kDown, "down", vk::kDown, {0, 0}},

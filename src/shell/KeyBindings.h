@@ -3,7 +3,7 @@
 // tables of the player's settings.
 //
 // Two kinds of action:
-// - the player's own (mute, volume, screenshot, right click): the keys named
+// - the player's own (mute, volume, screenshot, right click, self-voicing): the keys named
 //   in the settings replace the defaults;
 // - the game's own keys (quick save, backlog, skip, ...): a key named for one
 //   works as that game key, which keeps working too. The game and its input
@@ -30,6 +30,7 @@ enum class PlayerAction {
   kVolumeUp,
   kScreenshot,
   kRightClick,
+  kSelfVoicing,
   // the game's own keys
   kClick,
   kUp,

@@ -13,6 +13,7 @@ struct EngineOptions {
   bool fullscreen = false;
   bool verbose = false;
   int scale = 0;  // 0: fit the window; N: integer scale N
+  bool selfVoicing = false;  // the player's setting; V turns it on and off in play
   std::string dumpVarsPath;  // --dump-vars: written when the run ends
   // From the player's settings (shell/UserSettings.h).
   KeyBindings keys;

@@ -97,6 +97,9 @@ bool CEngine::RunPlayerAction(PlayerAction action) {
     case PlayerAction::kRightClick:
       OnRightClick();
       return true;
+    case PlayerAction::kSelfVoicing:
+      ToggleSelfVoicing();
+      return true;
     default:
       return false;
   }

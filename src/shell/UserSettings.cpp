@@ -49,13 +49,15 @@ UserSettings LoadUserSettings(const std::string& path, std::vector<std::string>&
     else
       fail("'scale' must be a whole number from 0 to " + std::to_string(kMaxScale));
   }
-  if (toml.Has("fullscreen")) {
-    auto on = toml.Bool("fullscreen");
+  auto flag = [&](const std::string& key, bool& into) {
+    if (!toml.Has(key)) return;
+    auto on = toml.Bool(key);
     if (on)
-      s.fullscreen = *on;
+      into = *on;
     else
-      fail("'fullscreen' must be true or false");
-  }
+      fail("'" + key + "' must be true or false");
+  };
+  flag("fullscreen", s.fullscreen);
   if (toml.Has("audio.device")) {
     auto device = toml.String("audio.device");
     if (device)
@@ -71,13 +73,8 @@ UserSettings LoadUserSettings(const std::string& path, std::vector<std::string>&
       fail("'audio.buffer' must be a number of frames from " + std::to_string(kMinFrames) + " to " +
            std::to_string(kMaxFrames));
   }
-  if (toml.Has("accessibility.limit_flashes")) {
-    auto on = toml.Bool("accessibility.limit_flashes");
-    if (on)
-      s.limitFlashes = *on;
-    else
-      fail("'accessibility.limit_flashes' must be true or false");
-  }
+  flag("accessibility.limit_flashes", s.limitFlashes);
+  flag("accessibility.self_voicing", s.selfVoicing);
   if (toml.Has("accessibility.text_scale")) {
     auto scale = toml.Number("accessibility.text_scale");
     if (scale && *scale >= kMinTextScale && *scale <= kMaxTextScale)

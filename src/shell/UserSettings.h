@@ -12,6 +12,7 @@
 //   [accessibility]
 //   limit_flashes = true   # Flash as a soft fade, Shake with a small amplitude
 //   text_scale = 1.25      # the message text's size, 1.0 to 1.5
+//   self_voicing = true    # speak texts without a voice (the self_voicing key, V, turns it on and off)
 //   [limits]
 //   picture_memory_mb = 1024  # memory for pictures; a picture past it is not loaded
 #include <optional>
@@ -31,6 +32,7 @@ struct UserSettings {
   bool limitFlashes = false;
   double textScale = 1.0;
   int pictureMemoryMiB = 0;  // 0: the runtime's default
+  bool selfVoicing = false;
 };
 
 // Where the settings live; empty when neither XDG_CONFIG_HOME nor HOME is set.

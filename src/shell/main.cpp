@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   for (const std::string& e : settingsErrors) fprintf(stderr, "sce: %s; left at its default\n", e.c_str());
   cl->engine.keys = settings.keys;
   cl->engine.limitFlashes = settings.limitFlashes;
+  cl->engine.selfVoicing = settings.selfVoicing;
   cl->engine.textScale = settings.textScale;
   if (settings.pictureMemoryMiB > 0) SurfaceMemory::SetBudget(size_t(settings.pictureMemoryMiB) << 20);
 

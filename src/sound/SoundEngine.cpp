@@ -45,6 +45,8 @@ CDxSoundEx& CEngine::Sound() {
 
 void CEngine::SoundCreate() {
   Sound().CreateDevice();
+  snd.voicing.on = options.selfVoicing;
+  if (snd.voicing.on) platform.Diag().Note("self-voicing on");
   if (options.verbose && Sound().Device().GetDevice())
     platform.Diag().Note("sound: mixing at " + std::to_string(Sound().Device().GetDevice()->Rate()) + " Hz");
 
@@ -75,9 +77,11 @@ void CEngine::SoundCreate() {
 
 void CEngine::SoundFrame() {
   if (snd.manager) snd.manager->Update();
+  SelfVoicingFrame();
 }
 
 void CEngine::SoundStopAll() {
+  StopSpeech();
   if (snd.manager) snd.manager->StopAll();
 }
 

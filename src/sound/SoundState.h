@@ -18,6 +18,18 @@ struct SoundState {
   // The player's master volume in tenths (M mutes, - and + step it); not game state, never saved.
   int masterTenths = 10;
   bool muted = false;
+  // Self-voicing (V, or the player's setting): texts without a voice spoken
+  // through the mixer. Not game state, never saved.
+  struct SelfVoicing {
+    bool on = false;
+    std::unique_ptr<audlib2::MixerBuffer> speech;  // what is being spoken
+    int messageTask = -1;                          // the wait task of the spoken message: its end stops the speech
+    const void* widget = nullptr;                  // the focused widget last spoken, and its id
+    int widgetId = -1;
+    std::string lastMessage;  // the shown message without a voice (Shift-JIS), for V turning self-voicing on
+    int lastMessageTask = -1;
+    bool failed = false;  // the synthesizer or voice is missing: said once
+  } voicing;
 };
 
 }  // namespace sce

@@ -169,7 +169,7 @@ TEST(ShellEndToEnd, GameDirAsArgumentAndAScaleThatDoesNotFit) {
   EXPECT_EQ(scaled.stderrText, "sce: --scale 3 does not fit the screen (1024 x 768 usable); using --scale 1\n");
 }
 
-// The player's settings file: its scale and audio buffer are used when the
+// The player's settings file: its scale, audio buffer and self-voicing are used when the
 // command line says nothing, the command line wins, and a bad value is named
 // in one line while the rest still applies.
 TEST(ShellEndToEnd, PlayerSettingsApplyUnlessTheCommandLineSaysOtherwise) {
@@ -203,6 +203,13 @@ TEST(ShellEndToEnd, PlayerSettingsApplyUnlessTheCommandLineSaysOtherwise) {
       << bad.stderrText;
   EXPECT_EQ(bad.stderrText.find("does not fit"), std::string::npos);
   EXPECT_NE(bad.stderrText.find(", 2048 frames per buffer"), std::string::npos) << bad.stderrText;
+  auto voicing = run("[accessibility]\nself_voicing = true\n", {"--verbose"});
+  EXPECT_NE(voicing.stderrText.find("self-voicing on"), std::string::npos) << voicing.stderrText;
+  auto badVoicing = run("[accessibility]\nself_voicing = \"yes\"\n", {"--verbose"});
+  EXPECT_NE(badVoicing.stderrText.find(": 'accessibility.self_voicing' must be true or false; left at its default\n"),
+            std::string::npos)
+      << badVoicing.stderrText;
+  EXPECT_EQ(badVoicing.stderrText.find("self-voicing on"), std::string::npos);
   auto broken = run("scale = = 3\n", {});
   EXPECT_EQ(broken.exitCode, 124) << "a broken settings file must not stop the game: " << broken.stderrText;
   EXPECT_EQ(std::count(broken.stderrText.begin(), broken.stderrText.end(), '\n'), 1) << broken.stderrText;
