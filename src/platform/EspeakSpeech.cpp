@@ -14,6 +14,7 @@ std::mutex gEspeakLock;
 std::vector<int16_t>* gEspeakOut = nullptr;
 int gEspeakRate = 0;  // 0: not set up yet, -1: it failed
 std::string gEspeakVoice;
+int gEspeakUsers = 0;
 
 // The longest utterance kept: a minute of speech is far more than any message.
 constexpr size_t kMaxSeconds = 60;
@@ -27,6 +28,19 @@ int Collect(short* wav, int count, espeak_EVENT*) {
 
 class EspeakSynthesizer final : public SpeechSynthesizer {
  public:
+  EspeakSynthesizer() {
+    std::lock_guard lock(gEspeakLock);
+    ++gEspeakUsers;
+  }
+  // The last synthesizer gone, the library gives back what it holds.
+  ~EspeakSynthesizer() override {
+    std::lock_guard lock(gEspeakLock);
+    if (--gEspeakUsers > 0 || gEspeakRate == 0) return;
+    if (gEspeakRate > 0) espeak_Terminate();
+    gEspeakRate = 0;
+    gEspeakVoice.clear();
+  }
+
   bool Speak(const std::string& utf8, const std::string& voice, std::vector<int16_t>& samples) override {
     samples.clear();
     std::lock_guard lock(gEspeakLock);
