@@ -1,6 +1,7 @@
-// Self-voicing heard in --audio-out: V turns it on, a message without a voice
-// is spoken (English and Japanese) until a click advances it, a focused choice
-// is spoken, and the spoken mix repeats byte for byte.
+// Self-voicing heard in --audio-out: V (or the player's setting) turns it on,
+// a message without a voice is spoken (English and Japanese) until a click
+// advances it, a focused choice is spoken, and the spoken mix repeats byte
+// for byte.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,6 +74,20 @@ TEST_F(SelfVoicing, IsOffUntilVAndTheSameRunSoundsTheSame) {
   Run("at 20 key V\nat 800 key V\n", 1500, "off", true);
   EXPECT_GT(Rms("off", 400, 780), kSpeech);
   EXPECT_FALSE(Audible("off", 850, 1500));
+}
+
+// The player's settings turn it on from the start, and its key can be another.
+TEST_F(SelfVoicing, TheSettingTurnsItOnAndTheKeyCanBeRebound) {
+  WriteGame("Title(){\n  Wait(300);\n  Print(/w000The settings asked for every text to be read aloud to the player.);\n"
+            "  Wait(100000);\n}\n");
+  WriteText(dir_ / "settings.toml", "[accessibility]\nself_voicing = true\n[keys]\nself_voicing = \"Y\"\n");
+  const std::vector<std::string> settings = {"--settings", dir_ / "settings.toml"};
+  Run("at 800 key V\n", 1500, "unbound", true, settings);
+  EXPECT_GT(Rms("unbound", 400, 1400), kSpeech) << "on from the start; V is no longer its key";
+  Run("at 800 key Y\n", 1500, "rebound", true, settings);
+  EXPECT_GT(Rms("rebound", 400, 780), kSpeech);
+  EXPECT_FALSE(Audible("rebound", 850, 1500)) << "Y turned it off";
+  EXPECT_EQ(LogLines("self-voicing off"), 1) << log_;
 }
 
 TEST_F(SelfVoicing, TheFocusedChoiceIsSpoken) {
