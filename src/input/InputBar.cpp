@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "graphics/surface/Bmp.h"
 #include "input/LayerLink.h"
@@ -19,6 +20,7 @@ void CInputBar::AddAction(int list, CAction action) {
 
 const CAction* CInputBar::GetAction(int k) {
   if (!changed) return nullptr;
+  if (moved && !bound_.empty()) return k == 0 ? &boundAction_ : ActionAt(lists_[kMovedList], k - 1);
   if (moved) return ActionAt(lists_[kMovedList], k);
   if (state < 0 || state >= kThumbs) return nullptr;
   return ActionAt(lists_[state], k);
@@ -49,6 +51,11 @@ void CInputBar::Setup(CLayer* thumb0, CLayer* thumb1, const Rect& trackRect, int
   rangeY = track.Height() - thumbH;
   vertical = rangeX < rangeY ? 1 : 0;
   maximum = maximumValue;
+}
+
+void CInputBar::Bind(const std::string& variable) {
+  bound_ = variable;
+  boundAction_ = CAction::ScriptLine("ChangeSoundVol(" + bound_ + "," + std::to_string(value) + ")");
 }
 
 int CInputBar::ValueToOffset(int v) {
@@ -121,6 +128,7 @@ int CInputBar::MoveBy(int d) {
   } else {
     value = 0;
   }
+  if (!bound_.empty()) boundAction_.text = "ChangeSoundVol(" + bound_ + "," + std::to_string(value) + ")";
   moved = 1;
   return 1;
 }

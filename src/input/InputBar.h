@@ -3,6 +3,7 @@
 // from 0 to a maximum. Two thumb layers (normal and hovered) always lie at the
 // same place. Lists: 0 entering state 0, 1 entering state 1, 2 the thumb moved.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "input/Input.h"
@@ -42,6 +43,12 @@ class CInputBar : public CInput {
   void Setup(CLayer* thumb0, CLayer* thumb1, const Rect& trackRect, int maximumValue);
   // Pixels to move the thumb by so that it shows value v.
   int ValueToOffset(int v);
+  // Ties the bar to a system variable (empty: unties it). Every move of the
+  // thumb then first hands out "ChangeSoundVol(variable,value)", which sets
+  // the variable and, for a volume variable, applies the volume; the bar's
+  // own moved actions follow.
+  void Bind(const std::string& variable);
+  const std::string& BoundVariable() const { return bound_; }
 
   static constexpr int kThumbs = 2;
   static constexpr int kLists = 3;
@@ -64,6 +71,8 @@ class CInputBar : public CInput {
   CScreen* screen_;
   std::array<int, kThumbs> thumbIds_{-1, -1};
   std::array<std::vector<CAction>, kLists> lists_;
+  std::string bound_;
+  CAction boundAction_;  // the ChangeSoundVol line for the last move
 };
 
 // The backlog's scroll bar: every move rewrites the text of its first moved

@@ -39,6 +39,8 @@ void CEngine::SetVoiceEvent(int channel) {
     sample->SetActionText(0, 0, "StopSound(" + digit + ",0,1)");
   }
   if (auto* bar = dynamic_cast<CInputBar*>(input.list.FindId(kBarId))) {
+    // Moving the thumb from now on sets this channel's volume.
+    bar->Bind(volumeVar);
     int v = GetSysInt(volumeVar);
     int target = v <= 0 ? 0 : (v > bar->maximum ? bar->maximum : v);
     if (target != bar->value) bar->MoveBy(bar->ValueToOffset(target));

@@ -373,6 +373,17 @@ std::string FirstLine(CInput* w, int state) {
   return a ? a->text : "(none)";
 }
 
+// The voice settings' bar, widget 111: a thumb in the track (600, 100) to
+// (714, 114) with 100 pixels of travel for 0 to 10000, 100 a pixel.
+CInputBar* VolumeBar(CEngine& e) {
+  e.LoadLayer(1820, "./gfb/system/con_2201.gfb", 600, 100, 0, 0, nullptr, 1);
+  e.LoadLayer(1821, "./gfb/system/con_2202.gfb", 600, 100, 0, 0, nullptr, 1);
+  auto bar = std::make_unique<CInputBar>(e.gfx.screen.get());
+  bar->id = 111;
+  bar->Setup(e.gfx.screen->FindLayer(1820), e.gfx.screen->FindLayer(1821), Rect{600, 100, 714, 114}, 10000);
+  return static_cast<CInputBar*>(e.input.list.Insert(std::move(bar)));
+}
+
 TEST_F(PageFramework, VoiceEventRetargetsTheVoiceSettingWidgets) {
   Start();
   test::WriteText(dir_ / "sce.toml",
@@ -385,12 +396,7 @@ TEST_F(PageFramework, VoiceEventRetargetsTheVoiceSettingWidgets) {
   CInput* sample = e.CreateButton(0, 1810, 107, "./gfb/system/con_06", 60, 10, 3, 1);
   for (CInput* w : {toggle, sample})
     for (int list : {0, 2}) w->AddScriptAction(list, "old");
-  e.LoadLayer(1820, "./gfb/system/con_2201.gfb", 600, 100, 0, 0, nullptr, 1);
-  e.LoadLayer(1821, "./gfb/system/con_2202.gfb", 600, 100, 0, 0, nullptr, 1);
-  auto bar = std::make_unique<CInputBar>(e.gfx.screen.get());
-  bar->id = 111;
-  bar->Setup(e.gfx.screen->FindLayer(1820), e.gfx.screen->FindLayer(1821), Rect{600, 100, 714, 114}, 10000);
-  CInputBar* b = static_cast<CInputBar*>(e.input.list.Insert(std::move(bar)));
+  CInputBar* b = VolumeBar(e);
 
   Run("SetVoiceEvent(3)");
   EXPECT_EQ(toggle->state, widget::kSelected);  // channel 3 is off
@@ -404,6 +410,45 @@ TEST_F(PageFramework, VoiceEventRetargetsTheVoiceSettingWidgets) {
   Run("SetVoiceEvent(9)");
   EXPECT_EQ(Sys("$sys_charsel"), "3");
   EXPECT_NE(Log().find("SetVoiceEvent: voice channel 9 is outside 1..7"), std::string::npos);
+}
+
+TEST_F(PageFramework, TheVoiceEventBarSetsItsChannelsVolume) {
+  Start();
+  CEngine& e = *engine_;
+  e.SetSysVar("$sys_vsw3", "0");
+  e.SetSysVar("$sys_voice3", "5000");
+  e.SetSysVar("$sys_voice4", "10000");
+  CInputBar* b = VolumeBar(e);
+  // The player clicks the track beside the thumb: a step of 10 pixels
+  // towards the click.
+  auto step = [&](int direction) {
+    const int x = direction > 0 ? 710 : 602;
+    e.InputMouseMove(x, 107);
+    Frame();
+    e.InputClick(x, 107);
+    Frame();
+    Settle();
+  };
+
+  Run("SetVoiceEvent(3)");
+  EXPECT_EQ(b->BoundVariable(), "$sys_voice3");
+  EXPECT_EQ(Sys("$sys_voice3"), "5000");  // placing the thumb changes nothing
+  step(+1);  // right of the thumb
+  EXPECT_EQ(b->value, 6000);
+  EXPECT_EQ(Sys("$sys_voice3"), "6000");
+  EXPECT_EQ(Sys("$sys_vsw3"), "1");  // a volume above 0 switches the channel on
+  EXPECT_NE(std::find(ran_.begin(), ran_.end(), "ChangeSoundVol($sys_voice3,6000)"), ran_.end());
+
+  // Shown for channel 4, the same bar moves channel 4 only.
+  Run("SetVoiceEvent(4)");
+  EXPECT_EQ(b->value, 10000);
+  step(-1);  // left of it
+  EXPECT_EQ(Sys("$sys_voice4"), "9000");
+  EXPECT_EQ(Sys("$sys_voice3"), "6000");
+  // Down to 0 the channel is switched off.
+  for (int i = 0; i < 9; ++i) step(-1);
+  EXPECT_EQ(Sys("$sys_voice4"), "0");
+  EXPECT_EQ(Sys("$sys_vsw4"), "0");
 }
 
 }  // namespace
