@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/layer/Layer.h"
+#include "graphics/surface/Halftone.h"
 #include "graphics/timer/Timer.h"
 
 namespace sce {
@@ -84,7 +85,9 @@ bool CLayerCombineZoom::Draw(const Rect& clip) {
   if (K.IsEmpty()) return false;
   // Only K is written: outside the region being recomposed the layers above
   // are not redrawn, so the picture there must not change either.
-  StretchRect(dst, Z, src, src.Bounds(), StretchMode::Halftone, K);
+  // The filters are kept between frames: held at one level, the zoom is
+  // drawn again with the same ones whenever the region under it changes.
+  StretchHalftone(ActiveHalftone(), dst, Z, src, src.Bounds(), K, &filters_);
   DrewSource();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "graphics/combine/LayerCombine.h"
+#include "graphics/surface/Halftone.h"
 
 namespace sce {
 
@@ -33,6 +34,7 @@ class CLayerCombineZoom : public CLayerCombine {
   int extra_ = 0;
   Rect covering_{};
   int rescale_ = 0;
+  HalftoneFilterCache filters_;
 };
 
 // The zoom that keeps per-pixel alpha: a nearest-pixel stretch into a buffer

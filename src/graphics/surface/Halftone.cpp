@@ -3,7 +3,10 @@
 #include "graphics/surface/Halftone.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "graphics/surface/Bmp.h"
 
@@ -96,15 +99,45 @@ HalftoneFilter::HalftoneFilter(int srcStart, int srcLen, int dstLen, int srcLimi
   }
 }
 
+const HalftoneFilter& HalftoneFilterCache::Get(int srcStart, int srcLen, int dstLen, int srcLimit, int from, int to) {
+  const std::array<int, 6> key{srcStart, srcLen, dstLen, srcLimit, from, to};
+  Entry* oldest = &entries_[0];
+  for (auto& e : entries_) {
+    if (e.filter && e.key == key) {
+      e.used = ++clock_;
+      return *e.filter;
+    }
+    if (e.used < oldest->used) oldest = &e;
+  }
+  // The two filters of one stretch sit in different entries: the one just
+  // used is the most recent, so replacing the least recent never drops it.
+  oldest->filter = std::make_unique<HalftoneFilter>(srcStart, srcLen, dstLen, srcLimit, from, to);
+  oldest->key = key;
+  oldest->used = ++clock_;
+  return *oldest->filter;
+}
+
+void HalftoneFilterCache::Clear() {
+  for (auto& e : entries_) e = Entry{};
+}
+
 void StretchHalftone(const HalftoneKernels& k, CBmp& dst, const Rect& dr, const CBmp& src, const Rect& sr,
-                     const Rect& limit) {
+                     const Rect& limit, HalftoneFilterCache* cache) {
   if (dst.IsEmpty() || src.IsEmpty() || dr.IsEmpty() || sr.IsEmpty()) return;
   const Rect clip = dr.Intersect(dst.Bounds()).Intersect(limit);
   if (clip.IsEmpty()) return;
   // Filters only for the part of the destination that is drawn, so a zoom far
   // beyond the screen costs no more than the screen.
-  const HalftoneFilter fx(sr.left, sr.Width(), dr.Width(), src.Width(), clip.left - dr.left, clip.right - dr.left);
-  const HalftoneFilter fy(sr.top, sr.Height(), dr.Height(), src.Height(), clip.top - dr.top, clip.bottom - dr.top);
+  std::optional<HalftoneFilter> ownX, ownY;
+  auto filter = [&](std::optional<HalftoneFilter>& own, int srcStart, int srcLen, int dstLen, int srcLimit, int from,
+                    int to) -> const HalftoneFilter& {
+    if (cache) return cache->Get(srcStart, srcLen, dstLen, srcLimit, from, to);
+    return own.emplace(srcStart, srcLen, dstLen, srcLimit, from, to);
+  };
+  const HalftoneFilter& fx =
+      filter(ownX, sr.left, sr.Width(), dr.Width(), src.Width(), clip.left - dr.left, clip.right - dr.left);
+  const HalftoneFilter& fy =
+      filter(ownY, sr.top, sr.Height(), dr.Height(), src.Height(), clip.top - dr.top, clip.bottom - dr.top);
   const int cw = clip.Width();
   // Room for the padding outputs of the vector passes and whole vectors of
   // the vertical pass.

@@ -8,8 +8,10 @@
 //
 // Each output's weights are non-negative and sum to 4096. The plain scalar
 // passes are the reference; the SSE2 and AVX2 ones must match them bit for bit.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/Rect.h"
@@ -47,6 +49,25 @@ struct HalftoneFilter {
   int Size() const { return static_cast<int>(first.size()); }
 };
 
+// The filters of a caller's last few stretches, kept so that one repeated
+// with the same geometry (a layer held at one zoom level and recomposed
+// under an unchanged clip) does not build them again. Small: four filters,
+// released with Clear or with the cache.
+class HalftoneFilterCache {
+ public:
+  const HalftoneFilter& Get(int srcStart, int srcLen, int dstLen, int srcLimit, int from, int to);
+  void Clear();
+
+ private:
+  struct Entry {
+    std::array<int, 6> key{};
+    std::unique_ptr<HalftoneFilter> filter;
+    uint64_t used = 0;
+  };
+  std::array<Entry, 4> entries_;
+  uint64_t clock_ = 0;
+};
+
 // The two passes of one implementation.
 struct HalftoneKernels {
   const char* name;  // "scalar", "sse2", "avx2"
@@ -69,8 +90,10 @@ const HalftoneKernels& ActiveHalftone();
 
 // Scales sr of src onto dr of dst (clipped to dst's bounds and to limit) with
 // the given passes; StretchRect in HALFTONE mode uses ActiveHalftone(). Each
-// output pixel is the same whatever the limit.
+// output pixel is the same whatever the limit. With a cache, the filters
+// come from it (and stay in it).
 void StretchHalftone(const HalftoneKernels& k, CBmp& dst, const Rect& dr, const CBmp& src, const Rect& sr,
-                     const Rect& limit = Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2});
+                     const Rect& limit = Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2},
+                     HalftoneFilterCache* cache = nullptr);
 
 }  // namespace sce

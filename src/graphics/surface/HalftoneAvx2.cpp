@@ -42,11 +42,16 @@ void FilterRowFixed(const uint8_t* line, const HalftoneFilter& fx, int16_t* out)
   const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
   const __m256i odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
   const int np = kPairs ? kPairs : fx.taps / 2;
-  const size_t stride = static_cast<size_t>(fx.stride);
-  for (int i = 0; i < fx.stride; i += 4) {
+  const int outputs = fx.stride;
+  const size_t stride = static_cast<size_t>(outputs);
+  // Held in locals: the vector stores may alias anything, which would
+  // otherwise reload the filter's arrays on every step.
+  const int* base = fx.base.data();
+  const uint32_t* pairs = fx.pairs.data();
+  for (int i = 0; i < outputs; i += 4) {
     const uint8_t* p[4];
-    for (int j = 0; j < 4; ++j) p[j] = line + static_cast<size_t>(fx.base[i + j]) * 4;
-    const uint32_t* w = fx.pairs.data() + i;
+    for (int j = 0; j < 4; ++j) p[j] = line + static_cast<size_t>(base[i + j]) * 4;
+    const uint32_t* w = pairs + i;
     __m256i lo = zero, hi = zero;
     for (int k = 0; k < np; ++k, w += stride) {
       const size_t at = static_cast<size_t>(k) * 8;
@@ -113,7 +118,38 @@ void FilterRow(const uint8_t* line, const HalftoneFilter& fx, int16_t* out) {
     ScalarHalftone().filterRow(line, fx, out);  // a source narrower than the taps
 }
 
+// Two rows whose weights make up the whole: the 16-bit form of the SSE2
+// passes (see there), eight pixels per step.
+void Interpolate(const int16_t* a, const int16_t* b, int w, int width, uint8_t* d) {
+  const bool half = w == 2048;
+  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(half ? 0 : w * 16));
+  const __m256i round = _mm256_set1_epi16(64);
+  auto mix = [&](const int16_t* pa, const int16_t* pb) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa));
+    const __m256i diff = _mm256_sub_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb)), va);
+    const __m256i part = half ? _mm256_srai_epi16(diff, 1) : _mm256_mulhi_epi16(diff, weight);
+    return _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(va, part), round), 7);
+  };
+  for (int x = 0; x < width; x += 8) {
+    // Lanes hold pixels 0 1 | 2 3 and 4 5 | 6 7; the bytes come out 0 1 4 5 | 2 3 6 7.
+    const __m256i px = _mm256_permute4x64_epi64(
+        _mm256_packus_epi16(mix(a + x * 4, b + x * 4), mix(a + x * 4 + 16, b + x * 4 + 16)), _MM_SHUFFLE(3, 1, 2, 0));
+    if (x + 8 <= width) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x * 4), px);
+    } else {
+      alignas(32) uint8_t tail[32];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(tail), px);
+      std::memcpy(d + x * 4, tail, static_cast<size_t>(width - x) * 4);
+    }
+  }
+}
+
 void BlendRows(const int16_t* const* rows, const uint16_t* w, int n, int width, uint8_t* d) {
+  if (n == 1 && w[0] == 4096) return Interpolate(rows[0], rows[0], 0, width, d);
+  if (n == 2 && w[0] + w[1] == 4096) {
+    if (w[1] <= 2048) return Interpolate(rows[0], rows[1], w[1], width, d);
+    return Interpolate(rows[1], rows[0], w[0], width, d);
+  }
   if (n == 0) {
     std::memset(d, 0, static_cast<size_t>(width) * 4);
     return;

@@ -23,11 +23,16 @@ void FilterRowFixed(const uint8_t* line, const HalftoneFilter& fx, int16_t* out)
   const __m128i zero = _mm_setzero_si128();
   const __m128i round = _mm_set1_epi32(1 << (kHorizontalShift - 1));
   const int np = kPairs ? kPairs : fx.taps / 2;
-  const size_t stride = static_cast<size_t>(fx.stride);
-  for (int i = 0; i < fx.stride; i += 2) {
-    const uint8_t* p0 = line + static_cast<size_t>(fx.base[i]) * 4;
-    const uint8_t* p1 = line + static_cast<size_t>(fx.base[i + 1]) * 4;
-    const uint32_t* w = fx.pairs.data() + i;
+  const int outputs = fx.stride;
+  const size_t stride = static_cast<size_t>(outputs);
+  // Held in locals: the vector stores may alias anything, which would
+  // otherwise reload the filter's arrays on every step.
+  const int* base = fx.base.data();
+  const uint32_t* pairs = fx.pairs.data();
+  for (int i = 0; i < outputs; i += 2) {
+    const uint8_t* p0 = line + static_cast<size_t>(base[i]) * 4;
+    const uint8_t* p1 = line + static_cast<size_t>(base[i + 1]) * 4;
+    const uint32_t* w = pairs + i;
     __m128i a0 = zero, a1 = zero;
     for (int k = 0; k < np; ++k, p0 += 8, p1 += 8, w += stride) {
       // Two taps of each output: A0 B0 A1 B1. Beside each byte its partner
@@ -92,7 +97,40 @@ void BlendPairs(const RowPair* pairs, int np, int width, uint8_t* d) {
   }
 }
 
+// Two rows whose weights make up the whole (every enlargement): with the
+// smaller weight w on the row b that is not the base a, the sum 4096 a + w
+// (b - a) needs no 32-bit lanes. floor(w (b - a) / 4096) is the high half of
+// a 16-bit product (w < 2048 keeps w * 16 inside a word; w = 2048 is a plain
+// halving), and since a + 64 is whole, flooring that part first gives the
+// same (4096 a + w (b - a) + 2^18) >> 19 as the general path.
+void Interpolate(const int16_t* a, const int16_t* b, int w, int width, uint8_t* d) {
+  const bool half = w == 2048;
+  const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(half ? 0 : w * 16));
+  const __m128i round = _mm_set1_epi16(64);
+  auto mix = [&](const int16_t* pa, const int16_t* pb) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa));
+    const __m128i diff = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pb)), va);
+    const __m128i part = half ? _mm_srai_epi16(diff, 1) : _mm_mulhi_epi16(diff, weight);
+    return _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(va, part), round), 7);
+  };
+  for (int x = 0; x < width; x += 4) {
+    const __m128i px = _mm_packus_epi16(mix(a + x * 4, b + x * 4), mix(a + x * 4 + 8, b + x * 4 + 8));
+    if (x + 4 <= width) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), px);
+    } else {
+      alignas(16) uint8_t tail[16];
+      _mm_store_si128(reinterpret_cast<__m128i*>(tail), px);
+      std::memcpy(d + x * 4, tail, static_cast<size_t>(width - x) * 4);
+    }
+  }
+}
+
 void BlendRows(const int16_t* const* rows, const uint16_t* w, int n, int width, uint8_t* d) {
+  if (n == 1 && w[0] == 4096) return Interpolate(rows[0], rows[0], 0, width, d);
+  if (n == 2 && w[0] + w[1] == 4096) {
+    if (w[1] <= 2048) return Interpolate(rows[0], rows[1], w[1], width, d);
+    return Interpolate(rows[1], rows[0], w[0], width, d);
+  }
   if (n == 0) {
     std::memset(d, 0, static_cast<size_t>(width) * 4);
     return;

@@ -141,6 +141,8 @@ TEST(Halftone, VectorPassesMatchTheReferenceOnEdgeCases) {
       {300, 2, {0, 0, 300, 2}, 5, 5, {-3, 0, 1, 1}},                      // mostly outside on the left
       {17, 11, {0, 0, 17, 11}, 33, 21, {30, 18, 41, 29}},                 // a few pixels at the far corner
       {64, 48, {0, 0, 64, 48}, 37, 90, {0, 0, 37, 90}},                   // shrink across, enlarge down
+      {6, 6, {0, 0, 6, 6}, 9, 9, {0, 0, 9, 9}},                           // enlarging by half: equal weights
+      {2, 255, {0, 0, 2, 255}, 3, 256, {0, 0, 3, 256}},                   // weights close to the whole
   };
   std::mt19937 rng(7);
   for (const HalftoneKernels* k : AllKernels())
@@ -205,6 +207,42 @@ TEST(Halftone, ALimitedStretchWritesTheSamePixelsInsideTheLimit) {
       }
     }
   }
+}
+
+// A cache hands out the filters a stretch of that geometry builds: every
+// pixel is the same as without it, through a run that repeats geometries,
+// changes the limit, and holds more geometries than the cache keeps.
+TEST(Halftone, CachedFiltersGiveTheSamePixels) {
+  struct Step {
+    Rect to, limit;
+  };
+  const Step steps[] = {
+      {{-40, -30, 840, 630}, {0, 0, 800, 600}}, {{-40, -30, 840, 630}, {0, 0, 800, 600}},
+      {{-8, -6, 808, 606}, {0, 0, 800, 600}},   {{-40, -30, 840, 630}, {100, 500, 700, 600}},
+      {{0, 0, 800, 600}, {0, 0, 800, 600}},     {{-90, -70, 890, 670}, {0, 0, 800, 600}},
+      {{-40, -30, 840, 630}, {0, 0, 800, 600}}, {{-8, -6, 808, 606}, {0, 0, 800, 600}},
+  };
+  std::mt19937 rng(3);
+  CBmp src, plain, cached;
+  ASSERT_TRUE(src.Create(800, 600));
+  ASSERT_TRUE(plain.Create(800, 600));
+  ASSERT_TRUE(cached.Create(800, 600));
+  Randomise(src, rng);
+  HalftoneFilterCache cache;
+  for (const HalftoneKernels* k : AllKernels()) {
+    for (const Step& s : steps) {
+      Randomise(plain, rng);
+      std::memcpy(cached.Bits(), plain.Bits(), plain.ByteSize());
+      StretchHalftone(*k, plain, s.to, src, src.Bounds(), s.limit);
+      StretchHalftone(*k, cached, s.to, src, src.Bounds(), s.limit, &cache);
+      ASSERT_EQ(std::memcmp(plain.Bits(), cached.Bits(), plain.ByteSize()), 0) << k->name;
+    }
+    cache.Clear();
+  }
+  // The same geometry is served from the cache; another one is built.
+  const HalftoneFilter& a = cache.Get(0, 800, 880, 800, 40, 840);
+  EXPECT_EQ(&cache.Get(0, 800, 880, 800, 40, 840), &a);
+  EXPECT_NE(&cache.Get(0, 800, 880, 800, 41, 840), &a);
 }
 
 }  // namespace
