@@ -45,7 +45,7 @@ struct Game {
 
   Game() {
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "gfb" / "ch");  // the characters' folder
     fs::current_path(dir);
     platform = std::make_unique<HeadlessPlatform>(HeadlessOptions{});
     test::WriteMenuPagePictures(platform->Files(), ".", true);
@@ -75,8 +75,10 @@ struct Game {
     fs::current_path(previous);
     fs::remove_all(dir);
   }
+  // One frame of the main loop: widgets and tasks, then the screen.
   void Frame() {
     platform->Sleep(1);  // ahead of the frame pacing: every frame is drawn
+    engine->UpdateTasks();
     engine->gfx.screen->Frame();
   }
 };
@@ -101,6 +103,8 @@ void BM_BuildConfigPage(benchmark::State& state) {
 
 void BM_LeaveConfigPage(benchmark::State& state) {
   Game g;
+  if (!g.engine->gfx.screen->FindLayer(10) || !g.engine->gfx.screen->FindLayer(11))
+    state.SkipWithError("the game's characters did not load");
   double leave = 0, leaveAndFrame = 0, compose = 0;
   for (auto _ : state) {
     g.engine->SetPage(page::kConfig, true);

@@ -118,13 +118,11 @@ void CEngine::LeavePage() {
     screen->AddDirty(Rect{0, 0, 800, 600});
   }
   input.list.base = 0;
+  // The page's layers go in one pass before its widgets are released; the
+  // widgets then find their layers gone, and removing them one by one
+  // would walk every combine for each of hundreds of layers.
+  if (screen) screen->RemoveLayersFrom(kFirstPageLayer);
   ReleaseWidgetsFrom(input.list, screen, kFirstPageWidget);
-  if (screen) {
-    for (int i = screen->LayerCount() - 1; i >= 0; --i) {
-      CLayer* l = screen->LayerAt(i);
-      if (l && l->Id() >= kFirstPageLayer) screen->RemoveLayerAt(i);
-    }
-  }
   input.list.RemoveLeaveWidget();
 }
 

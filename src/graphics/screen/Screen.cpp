@@ -119,6 +119,32 @@ void CScreen::RemoveLayerAt(int index) {
   layers_.erase(layers_.begin() + index);
 }
 
+int CScreen::RemoveLayersFrom(int firstId) {
+  std::vector<const CLayer*> gone;
+  for (const auto& l : layers_)
+    if (l->Id() >= firstId) gone.push_back(l.get());
+  if (gone.empty()) return 0;
+  std::sort(gone.begin(), gone.end());
+  auto isGone = [&](const CLayer* l) { return l && std::binary_search(gone.begin(), gone.end(), l); };
+  // Their combines, and any drawing into them, leave the list first (keeping
+  // the order of the others) and are destroyed last to first, as one by one
+  // removal does; a move ending on removal still updates its layer.
+  std::vector<std::unique_ptr<CLayerCombine>> dropped;
+  auto keep = combines_.begin();
+  for (auto it = combines_.begin(); it != combines_.end(); ++it) {
+    if (isGone((*it)->Source()) || isGone((*it)->Destination()))
+      dropped.push_back(std::move(*it));
+    else
+      *keep++ = std::move(*it);
+  }
+  combines_.erase(keep, combines_.end());
+  while (!dropped.empty()) dropped.pop_back();
+  for (const auto& l : layers_)
+    if (isGone(l.get())) AddDirty(l->Placement().Union(l->Dirty()));
+  std::erase_if(layers_, [&](const std::unique_ptr<CLayer>& l) { return isGone(l.get()); });
+  return static_cast<int>(gone.size());
+}
+
 void CScreen::DeleteAllLayers() {
   for (auto& l : layers_) RemoveCombinesWhere(TouchesLayer, l.get());
   layers_.clear();
@@ -236,13 +262,38 @@ void CScreen::Compose() {
   dirty_ = dirty_.Intersect(composition_->Placement());
   if (dirty_.IsEmpty()) return;
   ++stats_.composed;
+  // Below the topmost layer that copies an opaque picture over the whole
+  // region, plain kernels into the composition would only be overwritten
+  // (a scene's background over the black one beneath it): they are left
+  // out. Combines with other destinations or effects of their own still run.
+  int covered = first;
+  for (int i = LayerCount() - 1; i > first; --i)
+    if (CoversDirty(*layers_[i])) {
+      covered = i;
+      break;
+    }
   for (int i = first; i < LayerCount(); ++i) {
     const CLayer* l = layers_[i].get();
-    for (const auto& c : combines_)
-      if (c->Source() == l) c->Draw(dirty_);
+    for (const auto& c : combines_) {
+      if (c->Source() != l) continue;
+      if (i < covered && c->Destination() == composition_.get() && DrawsPixelByPixel(*c)) continue;
+      c->Draw(dirty_);
+    }
   }
   presentDirty_ = presentDirty_.Union(dirty_);
   dirty_ = Rect{};
+}
+
+bool CScreen::CoversDirty(const CLayer& layer) const {
+  if (!layer.IsVisible() || !layer.Image() || layer.Image()->IsEmpty()) return false;
+  const Rect& P = layer.Placement();
+  // The copy reads the picture with the placement's width as row length; a
+  // layer whose placement disagrees with its picture draws nothing.
+  if (P.Width() != layer.Image()->Width() || P.Height() != layer.Image()->Height()) return false;
+  if (!(P.Intersect(dirty_) == dirty_)) return false;
+  for (const auto& c : combines_)
+    if (c->Source() == &layer && c->Kind() == combine::kNormal && c->Destination() == composition_.get()) return true;
+  return false;
 }
 
 void CScreen::Show(const Rect& invalid) {

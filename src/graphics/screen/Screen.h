@@ -37,6 +37,10 @@ class CScreen {
   CLayer* AddLayer(int id, std::unique_ptr<CLayer> layer);
   int RemoveLayer(int id);  // -1 when no layer has the id
   void RemoveLayerAt(int index);
+  // Removes every layer whose id is at least firstId, as RemoveLayerAt would
+  // one by one, in one pass over the layers and the combines (a page leaves
+  // hundreds). The number removed.
+  int RemoveLayersFrom(int firstId);
   void DeleteAllLayers();  // no dirty marking
   int IndexOf(int id) const;
   CLayer* FindLayer(int id) const;
@@ -99,6 +103,7 @@ class CScreen {
  private:
   bool SkipFrame();
   void Compose();
+  bool CoversDirty(const CLayer& layer) const;
   void Present();
   void EndTransition();
   // Brings the back buffer up to the composition where presents skipped it.

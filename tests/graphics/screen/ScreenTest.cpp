@@ -222,5 +222,102 @@ TEST_F(ScreenTest, RemovingALayerRemovesItsCombinesAndRedrawsItsPlace) {
   EXPECT_EQ(Window(150, 150), 0x000064u);
 }
 
+
+// A page leaves hundreds of layers at once: removing them in one pass leaves
+// the same layers, combines and picture as removing them one by one, a move
+// on a removed layer and a combine drawing into one included.
+TEST_F(ScreenTest, RemovingLayersFromAnIdMatchesRemovingThemOneByOne) {
+  auto build = [](CScreen& s) {
+    auto add = [&](int id, std::unique_ptr<CLayer> l, int mode, const int* params = nullptr, int duration = 0) {
+      CLayer* raw = s.AddLayer(id, std::move(l));
+      s.SetCombine(&s.Composition(), raw, params, duration, mode, false);
+      return raw;
+    };
+    add(0, Solid(800, 600, 0xFF000064), DRAW_NORMAL);
+    add(10, Solid(200, 200, 0x80FF0000, 50, 50), DRAW_MASK);
+    for (int i = 0; i < 12; ++i) add(1500 + i, Solid(60, 60, 0xFF00FF00 + uint32_t(i), 300 + i * 30, 100), DRAW_NORMAL);
+    const int to[2] = {10, 400};
+    add(1520, Solid(40, 40, 0xFFFFFFFF, 700, 500), DRAW_MOVE, to, 1000);
+    // A combine of a game layer that draws into a page layer.
+    CLayer* target = s.FindLayer(1503);
+    CLayer* source = s.AddLayer(20, Solid(10, 10, 0xFF0000FF, 0, 0));
+    s.SetCombine(target, source, nullptr, 0, DRAW_NORMAL, false);
+  };
+  HeadlessPlatform pa{HeadlessOptions{}}, pb{HeadlessOptions{}};
+  CScreen a{pa}, b{pb};
+  build(a);
+  build(b);
+  for (CScreen* s : {&a, &b}) s->Frame();
+  for (int i = a.LayerCount() - 1; i >= 0; --i)
+    if (a.LayerAt(i)->Id() >= 1500) a.RemoveLayerAt(i);
+  EXPECT_EQ(b.RemoveLayersFrom(1500), 13);
+  EXPECT_EQ(b.RemoveLayersFrom(1500), 0);
+  ASSERT_EQ(a.LayerCount(), b.LayerCount());
+  for (int i = 0; i < a.LayerCount(); ++i) EXPECT_EQ(a.LayerAt(i)->Id(), b.LayerAt(i)->Id());
+  EXPECT_EQ(a.CombineCount(), b.CombineCount());
+  EXPECT_EQ(b.CombineCount(), 2);  // the background's and layer 10's; layer 20 drew only into the page
+  pa.Sleep(1);
+  pb.Sleep(1);
+  a.Frame();
+  b.Frame();
+  EXPECT_EQ(pa.WindowPixels(), pb.WindowPixels());
+}
+
+// Below a layer that copies an opaque picture over the whole region being
+// recomposed nothing into the composition needs drawing. The picture is the
+// same as drawing everything: with the cover shown, hidden, smaller than the
+// region, or placed off its own picture's size; and a combine below it that
+// draws into another layer still runs.
+TEST_F(ScreenTest, LayersUnderAnOpaqueCoverAreLeftOutWithTheSamePicture) {
+  struct Case {
+    const char* what;
+    Rect cover;  // where the cover's 800 x 600 picture is placed
+    bool visible;
+  };
+  const Case cases[] = {
+      {"whole screen", {0, 0, 800, 600}, true},
+      {"hidden", {0, 0, 800, 600}, false},
+      {"shifted, leaving a strip", {0, 20, 800, 620}, true},
+      {"placement of another size", {0, 0, 400, 600}, true},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform pc{HeadlessOptions{}};
+    CScreen s{pc};
+    auto add = [&](int id, std::unique_ptr<CLayer> l, int mode) {
+      CLayer* raw = s.AddLayer(id, std::move(l));
+      s.SetCombine(&s.Composition(), raw, nullptr, 0, mode, false);
+      return raw;
+    };
+    add(0, Solid(800, 600, 0xFF000064), DRAW_NORMAL);
+    // Layer 1 draws a mark into layer 5 (above the cover), not into the composition.
+    CLayer* mark = s.AddLayer(1, Solid(10, 10, 0xFF0000FF, 0, 0));
+    CLayer* cover = add(2, Solid(800, 600, 0xFF123456), DRAW_NORMAL);
+    cover->SetPlacement(c.cover);
+    cover->SetVisible(c.visible ? 1 : 0);
+    CLayer* over = add(5, Solid(100, 100, 0x80FFFFFF, 350, 0), DRAW_MASK);
+    s.SetCombine(over, mark, nullptr, 0, DRAW_NORMAL, false);
+    pc.Sleep(1);
+    s.Frame();
+    auto at = [&](int x, int y) { return pc.WindowPixels()[size_t(y) * kScreenWidth + x] & 0xFFFFFF; };
+    auto under = [&](int x, int y) {
+      const bool drawn = c.visible && c.cover.Width() == 800 && c.cover.Contains(x, y);
+      return drawn ? 0x123456u : 0x000064u;
+    };
+    // d + floor((s - d) m / 256) per channel.
+    auto blend = [](uint32_t d, uint32_t src, int m) {
+      uint32_t out = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int dc = int(d >> shift & 0xFF), sc = int(src >> shift & 0xFF);
+        out |= uint32_t(dc + (((sc - dc) * m) >> 8)) << shift;
+      }
+      return out;
+    };
+    for (int y : {0, 10, 19, 20, 300, 599})
+      for (int x : {0, 299, 700}) EXPECT_EQ(at(x, y), under(x, y)) << c.what << " at " << x << "," << y;
+    EXPECT_EQ(at(400, 50), blend(under(400, 50), 0xFFFFFF, 0x80)) << c.what;
+    EXPECT_EQ(at(352, 2), blend(under(352, 2), 0x0000FF, 0xFF)) << c.what << ": the mark drawn into layer 5";
+  }
+}
+
 }  // namespace
 }  // namespace sce
