@@ -130,7 +130,14 @@ void BM_OpenSavePage(benchmark::State& state) {
   Game g;
   const std::vector<std::string> pictures = SavePagePictures();
   for (int slot = 0; slot < 10; ++slot) g.engine->WriteSaveFile(SlotPath(slot), g.engine->gfx.thumbnail.get());
+  // The measured interval is SetPage alone: every layer and widget of the
+  // page, the ten thumbnails read from their slots and scaled, and the slot
+  // labels' text. The page's own pictures come from the decoded-picture
+  // cache after the first opening (each checked against its file with one
+  // stat, then copied); the first opening of the run decodes them and is
+  // reported apart as first_open/decode.
   double open = 0, decode = 0, pictureDecode = 0;
+  double firstOpen = -1, firstDecode = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     g.engine->SetPage(page::kSave, true);
@@ -139,6 +146,10 @@ void BM_OpenSavePage(benchmark::State& state) {
     auto t2 = Clock::now();
     for (const std::string& p : pictures) benchmark::DoNotOptimize(LoadImageFile(g.platform->Files(), p));
     auto t3 = Clock::now();
+    if (firstOpen < 0) {
+      firstOpen = Seconds(t0, t1);
+      firstDecode = Seconds(t1, t2);
+    }
     open += Seconds(t0, t1);
     decode += Seconds(t1, t2);
     pictureDecode += Seconds(t2, t3);
@@ -146,6 +157,7 @@ void BM_OpenSavePage(benchmark::State& state) {
     g.engine->CaptureThumbnail();
   }
   state.counters["open/decode"] = open / decode;
+  if (firstDecode > 0) state.counters["first_open/decode"] = firstOpen / firstDecode;
   // The page's own pictures are most of its cost: against them and the thumbnails together.
   state.counters["open/(pictures+thumbnails)"] = open / (pictureDecode + decode);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/Action.h"
+#include "graphics/image/PictureCache.h"
 #include "graphics/layer/Layer.h"
 #include "graphics/screen/Screen.h"
 #include "graphics/surface/Bmp.h"
@@ -25,6 +26,8 @@ struct GraphicsState {
   int loadBatch = 0;
   bool loadBatchFailed = false;
   uint64_t pictureRefusalsTold = 0;  // pictures refused by the picture budget, as far as a diag line told
+  // The pages' pictures, decoded once per file version and copied out.
+  CPictureCache pictures;
 };
 
 }  // namespace sce

@@ -377,11 +377,16 @@ struct FreeTypeFontService::Impl {
   std::shared_ptr<const std::vector<uint8_t>> FileData(const std::string& path) {
     auto it = files.find(path);
     if (it != files.end()) return it->second;
-    std::ifstream in(path, std::ios::binary);
+    // In one read of the whole size: a face file is megabytes, and a
+    // character at a time through the stream buffer takes tens of
+    // milliseconds, on the first text of a page.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
-    auto data =
-        std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (data->empty()) return nullptr;
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return nullptr;
+    auto data = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data->data()), size)) return nullptr;
     files.emplace(path, data);
     return data;
   }

@@ -16,6 +16,8 @@ bool HostFiles::Stat(const std::string& path, HostStat& out) {
   out.isFile = S_ISREG(st.st_mode);
   out.isDirectory = S_ISDIR(st.st_mode);
   out.size = static_cast<int64_t>(st.st_size);
+  out.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out.inode = static_cast<uint64_t>(st.st_ino);
   return true;
 }
 

@@ -13,6 +13,9 @@ struct HostStat {
   bool isFile = false;
   bool isDirectory = false;
   int64_t size = 0;
+  // Tell one version of a file from the next (caches of decoded data).
+  int64_t mtimeNs = 0;
+  uint64_t inode = 0;
 };
 
 class HostFiles {

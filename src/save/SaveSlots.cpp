@@ -95,7 +95,7 @@ void CEngine::DrawSlotLabel(CInput* button, int slot, bool exists) {
   CLayer* layers[2] = {normal, hover};
   for (int i = 0; i < 2; ++i) {
     const Rect at = layers[i]->Placement();
-    layers[i]->LoadImage(platform.Files(), pictures[i], at.left, at.top);
+    layers[i]->SetImage(gfx.pictures.Load(platform, pictures[i]), at.left, at.top);
     layers[i]->AddDirty(layers[i]->Placement());
   }
   std::string gametime, time, scene;

@@ -124,5 +124,40 @@ TEST_F(SavePages, TheLoadPageFromTheTitleHasOneTab) {
   EXPECT_EQ(engine_->input.list.FindId(101), nullptr);
 }
 
+
+// The page's pictures are decoded once: opened again, the save page draws
+// the same screen from the cache; a picture whose file changed is read anew.
+TEST_F(SavePages, ReopeningTheSavePageUsesDecodedPicturesUntilAFileChanges) {
+  Begin("text コメント\n");
+  OpenSavePage();
+  ClickAt(60, 155);  // a save in slot 0, so that a label carries text
+  ASSERT_TRUE(std::filesystem::exists(SlotPath(0)));
+  engine_->ReturnPage();
+  Settle();
+  OpenSavePage();
+  const std::vector<uint32_t> first(platform_->WindowPixels().begin(), platform_->WindowPixels().end());
+  const uint64_t decodes = engine_->gfx.pictures.Decodes(), hits = engine_->gfx.pictures.Hits();
+  engine_->ReturnPage();
+  Settle();
+  OpenSavePage();
+  EXPECT_EQ(engine_->gfx.pictures.Decodes(), decodes);
+  EXPECT_GT(engine_->gfx.pictures.Hits(), hits + 50);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), platform_->WindowPixels().begin())) << "the same page";
+
+  // The base picture repainted: the next opening shows the new one.
+  CGfb base;
+  ASSERT_TRUE(base.Create(800, 600));
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) base.SetPixel(x, y, 0xFF11AA22);
+  ASSERT_EQ(base.Save(platform_->Files(), "./gfb/system/sav_base.gfb"), 1);
+  const auto file = std::filesystem::path("gfb/system/sav_base.gfb");
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+  engine_->ReturnPage();
+  Settle();
+  OpenSavePage();
+  EXPECT_EQ(engine_->gfx.pictures.Decodes(), decodes + 1);
+  EXPECT_EQ(Pixel(790, 590), 0x11AA22u);
+}
+
 }  // namespace
 }  // namespace sce::test

@@ -72,16 +72,19 @@ void CBmp::Deleter::operator()(uint8_t* p) const {
 
 CBmp::~CBmp() = default;
 
-bool CBmp::Create(int width, int height) {
+bool CBmp::Create(int width, int height) { return Allocate(width, height, true); }
+
+bool CBmp::Allocate(int width, int height, bool zeroed) {
   Release();
   if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
   // calloc: a new surface is transparent black, and large blocks come from
-  // the system already zeroed. The pixels start on a cache line (malloc only
-  // promises 16 bytes), so rows whose length is a multiple of 64 bytes (every
-  // 16-pixel width, the screen's among them) never straddle one line more
-  // than they must; the kernels are measurably faster on such rows.
+  // the system already zeroed. A copy about to be overwritten skips that.
+  // The pixels start on a cache line (malloc only promises 16 bytes), so
+  // rows whose length is a multiple of 64 bytes (every 16-pixel width, the
+  // screen's among them) never straddle one line more than they must; the
+  // kernels are measurably faster on such rows.
   const size_t bytes = static_cast<size_t>(width) * height * 4 + kRowAlignment;
-  auto* p = static_cast<uint8_t*>(std::calloc(bytes, 1));
+  auto* p = static_cast<uint8_t*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
   if (!p) return false;
   SurfaceMemory::Hold(bytes);
   block_ = std::unique_ptr<uint8_t, Deleter>(p, Deleter{bytes});
@@ -140,7 +143,7 @@ std::unique_ptr<CBmp> CBmp::CopyRegion(int left, int top, int right, int bottom)
 
 std::unique_ptr<CBmp> CBmp::Clone() const {
   auto out = std::make_unique<CBmp>();
-  if (!bits_ || !out->Create(Width(), Height())) return nullptr;
+  if (!bits_ || !out->Allocate(Width(), Height(), false)) return nullptr;
   std::memcpy(out->bits_, bits_, ByteSize());
   return out;
 }

@@ -120,6 +120,8 @@ class CBmp {
   bool CreatePicture(int width, int height);
 
  private:
+  // Create, with the pixels left as they come when zeroed is false.
+  bool Allocate(int width, int height, bool zeroed);
   struct Deleter {
     Deleter() : bytes(0) {}
     explicit Deleter(size_t n) : bytes(n) {}

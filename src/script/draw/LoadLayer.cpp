@@ -41,7 +41,12 @@ bool CEngine::LoadLayer(int id, const char* image, int x, int y, int width, int 
   if (mode == DRAW_ANIME) return AddAnimeLayer(id, image, x, y, extra);
   CScreen& screen = *gfx.screen;
   auto layer = std::make_unique<CLayer>();
-  if (!layer->LoadImageSized(platform, image ? image : "", x, y, width, height)) {
+  // A page's pictures come through the cache: the same ones are loaded
+  // every time a page opens.
+  const char* name = image ? image : "";
+  const bool loaded = gfx.loadBatch > 0 ? layer->SetImage(gfx.pictures.Load(platform, name), x, y, width, height)
+                                        : layer->LoadImageSized(platform, name, x, y, width, height);
+  if (!loaded) {
     ReportLoadFailure(image ? image : "");
     return false;
   }
