@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "graphics/image/Gfb.h"
 #include "graphics/image/PictureCache.h"
+#include "graphics/surface/SurfaceMemory.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resource/PackArchive.h"
 
@@ -117,6 +118,25 @@ TEST_F(PictureCacheTest, FailuresHoldNothingAndTheBoundIsKept) {
   cache.Clear();
   EXPECT_EQ(cache.Count(), 0u);
   EXPECT_EQ(cache.Bytes(), 0u);
+}
+
+
+// Near the picture budget the cache gives its pictures back and holds none,
+// and what it hands out is decoded and counted as without it.
+TEST_F(PictureCacheTest, StandsAsideNearThePictureBudget) {
+  CPictureCache cache(64 * 1024);
+  Write("a.gfb", Picture(32, 32, 0xFF0000AA));
+  ASSERT_TRUE(cache.Load(platform, dir / "a.gfb"));
+  EXPECT_EQ(cache.Count(), 1u);
+  const size_t saved = SurfaceMemory::Budget();
+  SurfaceMemory::SetBudget(SurfaceMemory::InUse() + 100 * 1024);  // less than twice the cache's bound left
+  auto again = cache.Load(platform, dir / "a.gfb");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->PixelAt(1, 1), 0xFF0000AAu);
+  EXPECT_EQ(cache.Count(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
+  EXPECT_EQ(cache.Hits(), 0u);
+  SurfaceMemory::SetBudget(saved);
 }
 
 }  // namespace
