@@ -19,6 +19,7 @@ void SelectCommand(CEngine& e, const CommandArgs& args) {
   }
   // "Select()" reads as one empty argument: no choice at all.
   if (texts.size() == 1 && texts[0].empty()) texts.clear();
+  e.ShowChoiceTexts(texts);
   e.Select(args.Target(), texts);
 }
 

@@ -20,7 +20,9 @@ void Print(CEngine& e, const CommandArgs& args) {
   }
   if (!e.IsWindowShown()) e.ShowMessageWindow(1, 1);
   e.ClearText();
-  e.PrintText(args.Str(0), args.Str(1) ? voice.c_str() : nullptr);
+  // A translation takes the original's place before anything sees the text.
+  const std::string text = e.ShownPrintText(args.Str(0));
+  e.PrintText(args.Str(0) ? text.c_str() : nullptr, args.Str(1) ? voice.c_str() : nullptr);
 }
 
 // ShowText(visible[, mode]): mode 1 clears first, mode 2 acts as the player.

@@ -2,6 +2,8 @@
 // The layers of the message window, found by the ids the system variables
 // give. A game that does not name them has none: an absent id is no layer,
 // never layer 0 (the background).
+#include "message/PrintLayout.h"
+
 namespace sce {
 
 class CEngine;
@@ -10,6 +12,9 @@ class CTimer;
 class CWaitTimer;
 
 CLayer* FindMessageLayer(CEngine& e);  // $Print_id
+// How a message is laid out, from the $Print_ variables; the colour is that of
+// read text when read.
+PrintParams PrintParamsFromVars(CEngine& e, bool read);
 // The layer id a system variable names, or -1 when it is not set.
 int LayerIdVar(CEngine& e, const char* name);
 // Shows one of the window's buttons (widgets 0..2) in a state, without

@@ -5,6 +5,7 @@
 #include "message/BacklogState.h"
 #include "message/ChoiceState.h"
 #include "message/TextStreamState.h"
+#include "translation/TranslationTable.h"
 
 namespace sce {
 
@@ -15,6 +16,7 @@ constexpr int kNone = 0, kMessage = 1, kChoice = 2;
 
 // The left edge of the message window's three buttons (skip, auto, hide) on the screen.
 constexpr int kWindowButtonsX = 747;
+constexpr int kWindowButtonsGap = 4;  // text that wraps stays this far left of them
 
 struct MessageState {
   int waitStatus = wait::kNone;  // a wait:: value; scripts may set any number (SetStatus)
@@ -28,6 +30,7 @@ struct MessageState {
   BacklogState backlog;
   ChoiceState choice;
   TextStreamState stream;
+  translation::Overlay translation;  // the texts shown instead of the scripts' own
 };
 
 }  // namespace sce

@@ -57,6 +57,23 @@ void Bound(std::string& s, size_t n) {
   s.resize(end);
 }
 
+}  // namespace
+
+PrintParams PrintParamsFromVars(CEngine& e, bool read) {
+  PrintParams params;
+  params.x = e.GetSysInt("$Print_x");
+  params.y = e.GetSysInt("$Print_y");
+  params.fontSize = e.GetSysInt("$Print_fontsize");
+  params.lineSpacing = e.GetSysInt("$Print_lfsp");
+  params.style = e.GetSysInt("$Print_sw");
+  const char* face = e.GetSysString("$Print_fontname");
+  params.face = face ? face : "";
+  params.colour = uint32_t(e.GetSysInt(read ? "$Print_prevcolor" : "$Print_color"));
+  return params;
+}
+
+namespace {
+
 void DrawNamePlate(CEngine& e) {
   const std::string name = e.GetScopeVar(0, "$Print_name");
   if (name.empty() || name[0] == '0' || !e.gfx.screen) return;
@@ -118,15 +135,7 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
     found = script.readTable.Find(uint32_t(script.statementStart), &platform);
     read = found && script.readTable.IsRead();
   }
-  PrintParams params;
-  params.x = GetSysInt("$Print_x");
-  params.y = GetSysInt("$Print_y");
-  params.fontSize = GetSysInt("$Print_fontsize");
-  params.lineSpacing = GetSysInt("$Print_lfsp");
-  params.style = GetSysInt("$Print_sw");
-  const char* face = GetSysString("$Print_fontname");
-  params.face = face ? face : "";
-  params.colour = uint32_t(GetSysInt(read ? "$Print_prevcolor" : "$Print_color"));
+  PrintParams params = PrintParamsFromVars(*this, read);
 
   // The text-only layer: the message layer's size and place, transparent.
   CLayer* layer = FindMessageLayer(*this);
@@ -148,10 +157,9 @@ void CEngine::PrintText(const char* textArg, const char* voice) {
   }
   const Rect at = layer ? layer->Placement() : Rect{};
   // Larger text wraps before the window's buttons.
-  constexpr int kButtonGap = 4;
   if (options.textScale > 1.0 && layer)
     params = FitTextScale(platform.Fonts(), text, params, options.textScale, startX, startY, at,
-                          kWindowButtonsX - kButtonGap);
+                          kWindowButtonsX - kWindowButtonsGap);
   PrintLayout lay = LayOutText(platform.Fonts(), text, params, startX, startY, textOnly.get(), at.left, at.top);
   for (const std::string& note : lay.notes) platform.Diag().Note(note);
   if (lay.rubyError) platform.MessageBox("", Utf8ToSjis(kRubyError), MessageBoxKind::Information);

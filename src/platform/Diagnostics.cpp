@@ -52,6 +52,8 @@ void Diagnostics::Debug(std::string_view textSjis) {
 
 void Diagnostics::Note(std::string_view textUtf8) { Write("diag", Escape(textUtf8), verbose_); }
 
+void Diagnostics::Warn(std::string_view textUtf8) { Write("diag", Escape(textUtf8), true); }
+
 void Diagnostics::Fatal(std::string_view textUtf8) { Write("error", Escape(textUtf8), true); }
 
 void Diagnostics::LogBox(std::string_view captionSjis, std::string_view textSjis, std::string_view answer) {

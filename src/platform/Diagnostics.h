@@ -29,6 +29,9 @@ class Diagnostics {
   void Debug(std::string_view textSjis);
   // Our own diagnostics (UTF-8).
   void Note(std::string_view textUtf8);
+  // A diagnostic the player must see although the run goes on: the log and
+  // always standard error (UTF-8).
+  void Warn(std::string_view textUtf8);
   // An error that stops the run: the log and always standard error (UTF-8).
   void Fatal(std::string_view textUtf8);
   // One message box with its answer ("ok", "yes", "no"); texts Shift-JIS.

@@ -44,6 +44,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   app.add_option("--log", cl.logPath, "Write message boxes and traces to a file");
   app.add_option("--trace", cl.tracePath, "Write every executed statement to a file");
   app.add_option("--text-out", cl.textOutPath, "Write a JSON line per message shown and choice offered (file or FIFO)");
+  app.add_option("--translation", cl.engine.translationPath,
+                 "Show the texts of this translation table instead of the game folder's translation/*.tsv")
+      ->check(CLI::ExistingFile);
   app.add_option("--dump-vars", cl.engine.dumpVarsPath, "Write the variables to a file when the run ends");
 
   try {

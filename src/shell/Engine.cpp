@@ -13,6 +13,7 @@ CEngine::CEngine(Platform& p, const EngineOptions& o, CommandRegistration regist
 void CEngine::Create() {
   SoundCreate();
   LoadChoiceTables();
+  LoadTranslation();
   // A mistake in the extras tables stops the game now rather than on a page.
   if (std::string error = LoadExtrasTables(); !error.empty()) {
     platform.Diag().Fatal(error);

@@ -280,6 +280,11 @@ class CEngine {
   // Printing (Print.cpp): a message with its markup, revealed over the message
   // layer, then held until a click, the auto time or skipping ends it.
   void PrintText(const char* text, const char* voice);
+  // A translation (Translation.cpp): the tables read at start, and the texts
+  // of the current Print or Select statement as they are to be shown.
+  void LoadTranslation();
+  std::string ShownPrintText(const char* given);
+  void ShowChoiceTexts(std::vector<std::string>& texts);
   void ClearText();  // the frame picture again, unless a joined message continues
   // The text stream (TextStream.cpp, --text-out): a message as shown, a choice
   // offered, and the choice taken, seen in the line its button runs.

@@ -19,6 +19,7 @@ struct EngineOptions {
   KeyBindings keys;
   bool limitFlashes = false;  // Flash as a soft fade, Shake with a small amplitude
   double textScale = 1.0;     // the message text's size
+  std::string translationPath;  // --translation: this table instead of the game folder's translation/*.tsv
 };
 
 }  // namespace sce

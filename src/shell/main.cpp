@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   cl->tracePath = Absolute(cl->tracePath);
   cl->textOutPath = Absolute(cl->textOutPath);
   cl->engine.dumpVarsPath = Absolute(cl->engine.dumpVarsPath);
+  cl->engine.translationPath = Absolute(cl->engine.translationPath);
   cl->headless.audioOutPath = Absolute(cl->headless.audioOutPath);
   for (auto& ev : cl->headless.input.events) ev.path = Absolute(ev.path);
 
