@@ -105,7 +105,9 @@ std::string CEngine::ShownPrintText(const char* given) {
   translation::StatementTexts texts;
   if (!StatementTexts(*this, texts) || !texts.isPrint || texts.texts[0].empty()) return original;
   const translation::Shown* shown = TranslationFor(*this, translation::kPrintItem, texts.texts[0]);
-  if (!shown) return original;
+  // A "translation" that is the original (a table filled with the originals
+  // to be overwritten) shows exactly as the original does, unwrapped.
+  if (!shown || shown->sjis == texts.texts[0]) return original;
   std::string text = shown->sjis;
   SubstituteScopes(text);
   // Lines break where the message area ends; without a message layer nothing is drawn.

@@ -58,6 +58,12 @@ TEST_F(TranslationTool, StandardOutputAndWithOriginals) {
     EXPECT_EQ(filled[i].translation, filled[i].original);
     EXPECT_EQ(filled[i].offset, plain[i].offset);
   }
+  // A relative -o is the caller's path, not one inside the game folder.
+  ASSERT_EQ(RunProgram({"/bin/sh", "-c", "cd \"$1\" && \"$0\" -q translation extract \"$2\" -o rel.tsv",
+                        BinaryDir() + "/scetool", dir.path().string(), game})
+                .exitCode,
+            0);
+  EXPECT_EQ(ReadText(dir / "rel.tsv"), ReadText(dir / "a.tsv"));
   // Without -o the table goes to standard output.
   const std::string out = dir / "stdout.tsv";
   ASSERT_EQ(RunProgram({"/bin/sh", "-c", "\"$0\" -q translation extract \"$1\" > \"$2\"", BinaryDir() + "/scetool", game,

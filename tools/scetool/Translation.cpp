@@ -4,6 +4,7 @@
 // last column and the runtime shows their texts instead.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "DoctorScan.h"
@@ -46,8 +47,14 @@ void AddScript(const std::string& path, const std::string& text, bool withOrigin
   }
 }
 
-void RunExtract(ToolContext& context, const ExtractOptions& options) {
+void RunExtract(ToolContext& context, const ExtractOptions& given) {
   FileSystem& fs = context.fs;
+  // The table's path is the caller's, taken before the tool enters the game folder.
+  ExtractOptions options = given;
+  if (!options.output.empty() && options.output != "-") {
+    std::error_code ec;
+    options.output = std::filesystem::absolute(options.output, ec).string();
+  }
   if (!fs.IsDirectory(options.gameDir)) throw ToolError(ReadFailure(context, options.gameDir));
   if (!fs.ChangeDirectory(options.gameDir)) throw ToolError("cannot enter " + options.gameDir);
   const std::string system = TextOf(ReadFileOrFail(context, kSystemScript));
