@@ -149,9 +149,14 @@ TEST_F(TranslationGame, ABadTableNamedOnTheCommandLineStopsTheStart) {
   WriteText(dir_ / "good.tsv", translation::WriteTable(rows));
   WriteText(dir_ / "shot.input", Shot(300, "named"));
   r = RunProgram({SceBinary(), "--headless", "--game", Game(), "--until", "400", "--translation", dir_ / "good.tsv",
-                  "--input", dir_ / "shot.input"});
+                  "--input", dir_ / "shot.input", "--text-out", dir_ / "text.jsonl"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_GE(Lines("named").last, kTextY + kLineHeight);
+  // The text stream gets the text shown: the translation, with its line break.
+  const std::string stream = ReadText(dir_ / "text.jsonl");
+  EXPECT_NE(stream.find("Good morning. The first train"), std::string::npos) << stream;
+  EXPECT_EQ(stream.find(Utf8ToSjis("おはよう")), std::string::npos) << stream;
+  EXPECT_EQ(stream.find("おはよう"), std::string::npos) << stream;
 }
 
 }  // namespace
