@@ -48,6 +48,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
                  "Show the texts of this translation table instead of the game folder's translation/*.tsv")
       ->check(CLI::ExistingFile);
   app.add_option("--dump-vars", cl.engine.dumpVarsPath, "Write the variables to a file when the run ends");
+  app.add_option("--stats", cl.engine.statsPath,
+                 "Headless: at each title add a line to a file: virtual ms, resident KiB, tasks, widgets, layers")
+      ->needs(headless);
 
   try {
     app.parse(argc, argv);

@@ -53,7 +53,8 @@ class CEngine {
   // statement of the script. kEnd: the script text has no statement left.
   enum class Step { kLine, kStatement, kBlocked, kEnd };
   Step StatementStep(bool tasks = true);
-  void StartGame();  // steps 1-3 of one pass of the game loop (reset, $IsTitle, call Title)
+  void StartGame();
+  void WriteTitleStats();  // --stats: one more line, at the first wait of a game (its title)  // steps 1-3 of one pass of the game loop (reset, $IsTitle, call Title)
   void EndGame();
   [[noreturn]] void WaitForQuit();  // screen and messages only, until the quit message    // step 5: free queued lines
                                     // and the script text, write system data

@@ -2,6 +2,7 @@
 // most one statement, then sound, screen and the message drain.
 #include <algorithm>
 
+#include "platform/ProcessStats.h"
 #include "platform/TextCodec.h"
 #include "shell/Engine.h"
 
@@ -41,6 +42,16 @@ void CEngine::Run() {
     // for the player to quit.
     if (!shell.gameWaited && platform.ErrorBoxesShown() > shell.errorBoxesAtStart) WaitForQuit();
   }
+}
+
+void CEngine::WriteTitleStats() {
+  // The whole file again each time: a few hundred short lines even for hours.
+  shell.stats += "ms=" + std::to_string(uint32_t(platform.GetTickCount() - shell.startTick)) +
+                 " rss_kib=" + std::to_string(ResidentBytes() >> 10) + " tasks=" + std::to_string(gfx.tasks.Count()) +
+                 " widgets=" + std::to_string(input.list.Count()) +
+                 " layers=" + std::to_string(gfx.screen ? gfx.screen->LayerCount() : 0) + "\n";
+  if (!platform.Files().WriteAll(options.statsPath, shell.stats.data(), shell.stats.size()))
+    platform.Diag().Note("cannot write " + options.statsPath);
 }
 
 void CEngine::WaitForQuit() {
@@ -86,7 +97,11 @@ bool CEngine::FrameStep() {
     return false;
   }
   const bool ranStatement = step != Step::kBlocked;
-  if (!ranStatement) shell.gameWaited = true;
+  if (!ranStatement) {
+    // The first wait of a game is at its title, once the title is up.
+    if (!shell.gameWaited && !options.statsPath.empty()) WriteTitleStats();
+    shell.gameWaited = true;
+  }
   SoundFrame();
   ScreenFrame();
   IdleIfNothingToDo(ranStatement);

@@ -15,6 +15,7 @@ struct EngineOptions {
   int scale = 0;  // 0: fit the window; N: integer scale N
   bool selfVoicing = false;  // the player's setting; V turns it on and off in play
   std::string dumpVarsPath;  // --dump-vars: written when the run ends
+  std::string statsPath;     // --stats: a line of counts at each title
   // From the player's settings (shell/UserSettings.h).
   KeyBindings keys;
   bool limitFlashes = false;  // Flash as a soft fade, Shake with a small amplitude

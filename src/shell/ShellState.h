@@ -21,6 +21,7 @@ struct ShellState {
   // While the program index is built an end leaves the system data unwritten:
   // half an index would be kept for good, as it is never built again.
   bool buildingIndex = false;
+  std::string stats;  // the lines of --stats so far
   uint32_t buildSteps = 0;  // statements and index entries of the long builds, counted for pumping
 };
 

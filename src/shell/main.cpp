@@ -57,11 +57,16 @@ int main(int argc, char** argv) {
   cl->textOutPath = Absolute(cl->textOutPath);
   cl->engine.dumpVarsPath = Absolute(cl->engine.dumpVarsPath);
   cl->engine.translationPath = Absolute(cl->engine.translationPath);
+  cl->engine.statsPath = Absolute(cl->engine.statsPath);
   cl->headless.audioOutPath = Absolute(cl->headless.audioOutPath);
   for (auto& ev : cl->headless.input.events) ev.path = Absolute(ev.path);
 
   if (!cl->engine.dumpVarsPath.empty() && !Writable(cl->engine.dumpVarsPath)) {
     fprintf(stderr, "sce: cannot write the variable dump %s\n", cl->engine.dumpVarsPath.c_str());
+    return exitcode::kUsage;
+  }
+  if (!cl->engine.statsPath.empty() && !Writable(cl->engine.statsPath)) {
+    fprintf(stderr, "sce: cannot write the statistics %s\n", cl->engine.statsPath.c_str());
     return exitcode::kUsage;
   }
 
