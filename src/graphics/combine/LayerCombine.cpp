@@ -64,6 +64,13 @@ bool CLayerCombine::Draw(const Rect& clip) {
 
 bool CLayerCombine::DrawOverBase(const Rect&, const CLayer&) { return false; }
 
+const uint8_t* CLayerCombine::BaseBits(const CLayer& base) const {
+  if (!source_ || !source_->Image() || !base.Image()) return nullptr;
+  if (!(base.Placement() == source_->Placement()) || !(base.Image()->Bounds() == source_->Image()->Bounds()))
+    return nullptr;
+  return base.Image()->Bits();
+}
+
 bool CLayerCombineInvert::Draw(const Rect& clip) {
   return DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
     return blit_.Invert(d, s, D, P, K);

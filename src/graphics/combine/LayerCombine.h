@@ -78,6 +78,9 @@ class CLayerCombine {
   uint8_t* DstBits() const;
   const uint8_t* SrcBits() const;
   void DrewSource() const;  // empties the source's dirty region
+  // The base's pixels when it has the source's placement and size (so that
+  // it can be read at the source's addresses), else null.
+  const uint8_t* BaseBits(const CLayer& base) const;
 
   Platform* platform_;
   int reserved_ = -1;

@@ -33,12 +33,15 @@ bool CLayerCombineAlpha::Draw(const Rect& clip) {
 }
 
 bool CLayerCombineAlpha::DrawOverBase(const Rect& clip, const CLayer& base) {
-  if (Kind() != combine::kAlpha || !source_ || !source_->Image() || !base.Image()) return false;
-  if (!(base.Placement() == source_->Placement()) || !(base.Image()->Bounds() == source_->Image()->Bounds()))
-    return false;
-  const uint8_t* b = base.Image()->Bits();
+  const int kind = Kind();
+  if (kind != combine::kAlpha && kind != combine::kAddAlpha && kind != combine::kSubAlpha) return false;
+  const uint8_t* b = BaseBits(base);
+  if (!b) return false;
   DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
-    return blit_.BlendOverBase(d, s, b, D, P, K, Multiplier(level_));
+    const int m = Multiplier(level_);
+    if (kind == combine::kAddAlpha) return blit_.AddScaledOverBase(d, s, b, D, P, K, m);
+    if (kind == combine::kSubAlpha) return blit_.SubScaledOverBase(d, s, b, D, P, K, m);
+    return blit_.BlendOverBase(d, s, b, D, P, K, m);
   });
   return true;
 }

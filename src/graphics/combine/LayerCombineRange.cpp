@@ -48,6 +48,17 @@ bool CLayerCombineRange::Draw(const Rect& clip) {
   });
 }
 
+bool CLayerCombineRange::DrawOverBase(const Rect& clip, const CLayer& base) {
+  if (Kind() != combine::kRange) return false;  // the add and subtract rules overwrite what lies below
+  const uint8_t* r = RuleBits();
+  const uint8_t* b = BaseBits(base);
+  if (!r || !b) return false;
+  DrawKernel(clip, [&](uint8_t* d, const uint8_t* s, const Rect& D, const Rect& P, const Rect& K) {
+    return blit_.BlendRuleOverBase(d, s, r, b, D, P, K, RuleLevel(level_));
+  });
+  return true;
+}
+
 bool CLayerCombineAddRange::Draw(const Rect& clip) {
   const uint8_t* r = RuleBits();
   if (!r) return false;

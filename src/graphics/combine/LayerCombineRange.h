@@ -16,6 +16,8 @@ class CLayerCombineRange : public CLayerCombine {
   bool IsFinished() override;
   void Update() override;
   bool Draw(const Rect& clip) override;  // BlendRule
+  // BlendRule over the old picture in one pass.
+  bool DrawOverBase(const Rect& clip, const CLayer& base) override;
   // Ownership of the rule layer passes to the combine. Without one (a rule
   // picture that could not be loaded, or one of the wrong size) every pixel
   // reads a black rule: the picture changes all at once, in the second half

@@ -102,10 +102,29 @@ bool CBlit::BlendOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* base,
   return Run(*this, Kernel::BlendOverBase, dst, src, base, D, S, Q, Multiplier(m, 256));
 }
 
+bool CBlit::BlendRuleOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* rule, const uint8_t* base, const Rect& D,
+                              const Rect& S, const Rect& Q, int level) {
+  KernelArgs args = Multiplier(level, 510);
+  args.base = base;
+  return Run(*this, Kernel::BlendRuleOverBase, dst, src, rule, D, S, Q, args);
+}
+
+bool CBlit::AddScaledOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* base, const Rect& D, const Rect& S,
+                              const Rect& Q, int m) {
+  return Run(*this, Kernel::AddScaledOverBase, dst, src, base, D, S, Q, Multiplier(m, 256));
+}
+
+bool CBlit::SubScaledOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* base, const Rect& D, const Rect& S,
+                              const Rect& Q, int m) {
+  return Run(*this, Kernel::SubScaledOverBase, dst, src, base, D, S, Q, Multiplier(m, 256));
+}
+
 const char* KernelName(Kernel k) {
   static constexpr const char* kNames[kKernelCount] = {
-      "Copy",      "Invert",  "AddConst", "SubConst",   "Blend",       "AddScaled", "SubScaled",    "BlendSrcAlpha",
-      "BlendRule", "AddRule", "SubRule",  "Monochrome", "MaskToAlpha", "Over",      "BlendOverBase"};
+      "Copy",          "Invert",           "AddConst",          "SubConst",         "Blend",
+      "AddScaled",     "SubScaled",        "BlendSrcAlpha",     "BlendRule",        "AddRule",
+      "SubRule",       "Monochrome",       "MaskToAlpha",       "Over",             "BlendOverBase",
+      "BlendRuleOverBase", "AddScaledOverBase", "SubScaledOverBase"};
   const int i = static_cast<int>(k);
   return i >= 0 && i < kKernelCount ? kNames[i] : "?";
 }

@@ -74,6 +74,15 @@ struct CBlit {
   // pass (a transition over the old picture).
   bool BlendOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* base, const Rect& D, const Rect& S, const Rect& Q,
                      int m);
+  // The same for the rule blend: d = b + floor((s - b) * clamp(r.ch + level -
+  // 255) / 256), the rule and the base both read at the source's addresses.
+  bool BlendRuleOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* rule, const uint8_t* base, const Rect& D,
+                         const Rect& S, const Rect& Q, int level);
+  // And for the scaled add and subtract: d = clamp(b +/- ((s * m) >> 8)).
+  bool AddScaledOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* base, const Rect& D, const Rect& S,
+                         const Rect& Q, int m);
+  bool SubScaledOverBase(uint8_t* dst, const uint8_t* src, const uint8_t* base, const Rect& D, const Rect& S,
+                         const Rect& Q, int m);
 };
 
 // ---- Kernel entry points (for tests and benchmarks; callers use CBlit) ----
@@ -93,15 +102,19 @@ enum class Kernel {
   Monochrome,
   MaskToAlpha,
   Over,
-  BlendOverBase,  // the rule buffer is the base
+  BlendOverBase,      // the rule buffer is the base
+  BlendRuleOverBase,  // the base comes in KernelArgs::base
+  AddScaledOverBase,  // the rule buffer is the base
+  SubScaledOverBase,  // the rule buffer is the base
 };
-constexpr int kKernelCount = 15;
+constexpr int kKernelCount = 18;
 const char* KernelName(Kernel k);
 
 // The parameters of every kernel in one record; each kernel reads its own.
 struct KernelArgs {
   int m = 0;                    // Blend, AddScaled, SubScaled: 0..256; rule kernels: level 0..510
   int16_t k[4] = {0, 0, 0, 0};  // AddConst/SubConst: red, green, blue, alpha; Monochrome: red, green, blue offsets
+  const uint8_t* base = nullptr;  // BlendRuleOverBase: the base, addressed like the source (the buffer's first byte)
 };
 
 // Runs one kernel over a region already clipped by CBlit::Setup. dst and src

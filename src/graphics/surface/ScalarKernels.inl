@@ -19,24 +19,36 @@ inline uint8_t Scaled(int s, int d, int m) { return static_cast<uint8_t>(d + (((
 // through from level 255 - v and fully at 510 - v.
 inline int RuleM(int r, int level) { return Clamp(r + level - 255); }
 
-// Walks the clipped region bottom line first, pixel by pixel.
+// Walks the clipped region bottom line first, pixel by pixel; the rule and
+// the base (each optional) are read at the source's addresses.
 template <class F>
-inline void Walk(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, F f) {
+inline void WalkWithBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, const uint8_t* base,
+                         F f) {
   const int width = b.Width();
   uint8_t* d = dst + b.dstOffset;
   const uint8_t* s = src + b.srcOffset;
   const uint8_t* r = rule ? rule + b.srcOffset : nullptr;
+  const uint8_t* q = base ? base + b.srcOffset : nullptr;
   for (int y = 0; y < b.rows; ++y) {
     for (int x = 0; x < width; ++x) {
-      f(d, s, r);
+      f(d, s, r, q);
       d += 4;
       s += 4;
       if (r) r += 4;
+      if (q) q += 4;
     }
     d += b.dstSkip;
     s += b.srcSkip;
     if (r) r += b.srcSkip;
+    if (q) q += b.srcSkip;
   }
+}
+
+template <class F>
+inline void Walk(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, F f) {
+  WalkWithBase(b, dst, src, rule, nullptr, [&f](uint8_t* d, const uint8_t* s, const uint8_t* r, const uint8_t*) {
+    f(d, s, r);
+  });
 }
 
 void Copy(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*, const KernelArgs&) {
@@ -148,9 +160,32 @@ void BlendOverBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8
   });
 }
 
-constexpr KernelFn kTable[kKernelCount] = {Copy,      Invert,     AddConst,      SubConst,  Blend,
-                                           AddScaled, SubScaled,  BlendSrcAlpha, BlendRule, AddRule,
-                                           SubRule,   Monochrome, MaskToAlpha,   Over,      BlendOverBase};
+void BlendRuleOverBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, const KernelArgs& a) {
+  const int level = a.m;
+  WalkWithBase(b, dst, src, rule, a.base, [level](uint8_t* d, const uint8_t* s, const uint8_t* r, const uint8_t* q) {
+    for (int c = 0; c < 4; ++c) d[c] = Scaled(s[c], q[c], RuleM(r[c], level));
+  });
+}
+
+void AddScaledOverBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* base, const KernelArgs& a) {
+  const int m = a.m;
+  Walk(b, dst, src, base, [m](uint8_t* d, const uint8_t* s, const uint8_t* r) {
+    for (int c = 0; c < 4; ++c) d[c] = Clamp(r[c] + ((s[c] * m) >> 8));
+  });
+}
+
+void SubScaledOverBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* base, const KernelArgs& a) {
+  const int m = a.m;
+  Walk(b, dst, src, base, [m](uint8_t* d, const uint8_t* s, const uint8_t* r) {
+    for (int c = 0; c < 4; ++c) d[c] = Clamp(r[c] - ((s[c] * m) >> 8));
+  });
+}
+
+constexpr KernelFn kTable[kKernelCount] = {
+    Copy,       Invert,      AddConst,      SubConst,          Blend,
+    AddScaled,  SubScaled,   BlendSrcAlpha, BlendRule,         AddRule,
+    SubRule,    Monochrome,  MaskToAlpha,   Over,              BlendOverBase,
+    BlendRuleOverBase, AddScaledOverBase, SubScaledOverBase};
 
 }  // namespace ref
 }  // namespace

@@ -15,32 +15,44 @@ namespace sce {
 namespace {
 namespace simd {
 
+// The rule and the base (each optional) are read at the source's addresses.
 template <class V, class Body>
-inline void Walk(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, Body body) {
+inline void WalkWithBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, const uint8_t* base,
+                         Body body) {
   constexpr int P = V::kPixels;
   const int width = b.Width();
   uint8_t* d = dst + b.dstOffset;
   const uint8_t* s = src + b.srcOffset;
   const uint8_t* r = rule ? rule + b.srcOffset : nullptr;
+  const uint8_t* q = base ? base + b.srcOffset : nullptr;
   alignas(32) uint8_t td[P * 4] = {};
   alignas(32) uint8_t ts[P * 4] = {};
   alignas(32) uint8_t tr[P * 4] = {};
+  alignas(32) uint8_t tq[P * 4] = {};
   const int full = width - width % P;
   const size_t tail = static_cast<size_t>(width - full) * 4;
   for (int y = 0; y < b.rows; ++y) {
-    for (int x = 0; x < full; x += P) body(d + x * 4, s + x * 4, r ? r + x * 4 : nullptr);
+    for (int x = 0; x < full; x += P) body(d + x * 4, s + x * 4, r ? r + x * 4 : nullptr, q ? q + x * 4 : nullptr);
     if (tail) {
       std::memcpy(td, d + full * 4, tail);
       std::memcpy(ts, s + full * 4, tail);
       if (r) std::memcpy(tr, r + full * 4, tail);
-      body(td, ts, r ? tr : nullptr);
+      if (q) std::memcpy(tq, q + full * 4, tail);
+      body(td, ts, r ? tr : nullptr, q ? tq : nullptr);
       std::memcpy(d + full * 4, td, tail);
     }
     const int row = width * 4;
     d += row + b.dstSkip;
     s += row + b.srcSkip;
     if (r) r += row + b.srcSkip;
+    if (q) q += row + b.srcSkip;
   }
+}
+
+template <class V, class Body>
+inline void Walk(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, Body body) {
+  WalkWithBase<V>(b, dst, src, rule, nullptr,
+                  [&body](uint8_t* d, const uint8_t* s, const uint8_t* r, const uint8_t*) { body(d, s, r); });
 }
 
 inline bool AllBytes(const KernelArgs& a) {
@@ -137,22 +149,31 @@ inline typename V::I ScaleBytes(typename V::I ps, typename V::I m) {
   return V::Or(V::Srl16(even, 8), V::And(odd, high));
 }
 
+// Over d, or over a base read at the source's addresses (the rule slot).
 template <class V, bool kAdd>
-void ScaledKernel(const CBlit& b, uint8_t* dst, const uint8_t* src, const KernelArgs& a) {
+void ScaledKernel(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* base, const KernelArgs& a) {
   const auto m = V::Set16(static_cast<int16_t>(a.m));
-  Walk<V>(b, dst, src, nullptr, [=](uint8_t* d, const uint8_t* s, const uint8_t*) {
+  Walk<V>(b, dst, src, base, [=](uint8_t* d, const uint8_t* s, const uint8_t* q) {
     const auto t = ScaleBytes<V>(V::Load(s), m);
-    const auto pd = V::Load(d);
+    const auto pd = V::Load(q ? q : d);
     V::Store(d, kAdd ? V::AddsU8(pd, t) : V::SubsU8(pd, t));
   });
 }
 template <class V>
 void AddScaled(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*, const KernelArgs& a) {
-  ScaledKernel<V, true>(b, dst, src, a);
+  ScaledKernel<V, true>(b, dst, src, nullptr, a);
 }
 template <class V>
 void SubScaled(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t*, const KernelArgs& a) {
-  ScaledKernel<V, false>(b, dst, src, a);
+  ScaledKernel<V, false>(b, dst, src, nullptr, a);
+}
+template <class V>
+void AddScaledOverBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* base, const KernelArgs& a) {
+  ScaledKernel<V, true>(b, dst, src, base, a);
+}
+template <class V>
+void SubScaledOverBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* base, const KernelArgs& a) {
+  ScaledKernel<V, false>(b, dst, src, base, a);
 }
 
 template <class V>
@@ -183,14 +204,23 @@ struct RuleMultiplier {
   typename V::I operator()(typename V::I r) const { return up ? V::AddsU8(r, k) : V::SubsU8(r, k); }
 };
 
+// Over d, or over a base (a transition over the old picture, in one pass).
+template <class V>
+void RuleBlend(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, const uint8_t* base, int level) {
+  const RuleMultiplier<V> mult(level);
+  const auto low = V::Set16(0x00FF);
+  WalkWithBase<V>(b, dst, src, rule, base, [=](uint8_t* d, const uint8_t* s, const uint8_t* r, const uint8_t* q) {
+    const auto m = mult(V::Load(r));
+    V::Store(d, BlendBytes<V>(V::Load(s), V::Load(q ? q : d), V::And(m, low), V::Srl16(m, 8)));
+  });
+}
 template <class V>
 void BlendRule(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, const KernelArgs& a) {
-  const RuleMultiplier<V> mult(a.m);
-  const auto low = V::Set16(0x00FF);
-  Walk<V>(b, dst, src, rule, [=](uint8_t* d, const uint8_t* s, const uint8_t* r) {
-    const auto m = mult(V::Load(r));
-    V::Store(d, BlendBytes<V>(V::Load(s), V::Load(d), V::And(m, low), V::Srl16(m, 8)));
-  });
+  RuleBlend<V>(b, dst, src, rule, nullptr, a.m);
+}
+template <class V>
+void BlendRuleOverBase(const CBlit& b, uint8_t* dst, const uint8_t* src, const uint8_t* rule, const KernelArgs& a) {
+  RuleBlend<V>(b, dst, src, rule, a.base, a.m);
 }
 
 // The colour bytes take the level-shifted rule value, the alpha byte the
@@ -274,7 +304,8 @@ KernelTable MakeTable(const char* name) {
   return KernelTable{
       name,
       {Copy<V>, Invert<V>, AddConst<V>, SubConst<V>, Blend<V>, AddScaled<V>, SubScaled<V>, BlendSrcAlpha<V>,
-       BlendRule<V>, AddRule<V>, SubRule<V>, Monochrome<V>, MaskToAlpha<V>, Over<V>, BlendOverBase<V>}};
+       BlendRule<V>, AddRule<V>, SubRule<V>, Monochrome<V>, MaskToAlpha<V>, Over<V>, BlendOverBase<V>,
+       BlendRuleOverBase<V>, AddScaledOverBase<V>, SubScaledOverBase<V>}};
 }
 
 }  // namespace simd

@@ -182,11 +182,14 @@ std::vector<KernelArgs> ParameterEdges(Kernel k) {
     case Kernel::AddScaled:
     case Kernel::SubScaled:
     case Kernel::BlendOverBase:
+    case Kernel::AddScaledOverBase:
+    case Kernel::SubScaledOverBase:
       for (int m : {0, 1, 127, 128, 255, 256}) out.push_back(M(m));
       break;
     case Kernel::BlendRule:
     case Kernel::AddRule:
     case Kernel::SubRule:
+    case Kernel::BlendRuleOverBase:
       for (int level : {0, 1, 128, 254, 255, 256, 400, 509, 510}) out.push_back(M(level));
       break;
     case Kernel::AddConst:
@@ -242,16 +245,18 @@ TEST(Kernels, VectorisedMatchesScalarReferenceBitForBit) {
   const auto geometries = Geometries(rng);
   int clipped = 0;
   for (const auto& g : geometries) {
-    Pixels src(g.sw, g.sh), rule(g.sw, g.sh), dst(g.dw, g.dh);
+    Pixels src(g.sw, g.sh), rule(g.sw, g.sh), base(g.sw, g.sh), dst(g.dw, g.dh);
     Randomise(src, rng);
     Randomise(rule, rng);
+    Randomise(base, rng);
     Randomise(dst, rng);
     CBlit b;
     if (!b.Setup(dst.Bounds(), g.s, g.q)) continue;
     ++clipped;
     for (int k = 0; k < kKernelCount; ++k) {
       const Kernel kernel = static_cast<Kernel>(k);
-      for (const KernelArgs& args : ParameterEdges(kernel)) {
+      for (KernelArgs args : ParameterEdges(kernel)) {
+        args.base = base.bytes.data();  // read only by the kernel that takes its base here
         Pixels want = dst;
         ScalarKernels()[kernel](b, want.bytes.data(), src.bytes.data(), rule.bytes.data(), args);
         for (const KernelTable* t : tables) {
@@ -269,24 +274,67 @@ TEST(Kernels, VectorisedMatchesScalarReferenceBitForBit) {
 
 // Every pair of alphas (and so every divisor of the division) once, with
 // random colours, on the vectorised compositing against its reference.
-// Blending over a base in one pass gives the bytes of restoring the base and
-// blending over it, inside the clip; outside it the destination stays.
-TEST(Kernels, BlendOverBaseIsARestoreAndABlend) {
+// Each kernel over a base in one pass gives the bytes of restoring the base
+// and running the plain kernel over it, inside the clip; outside it the
+// destination stays. Levels beyond the ranges are clamped alike.
+TEST(Kernels, KernelsOverABaseAreARestoreAndTheKernel) {
   std::mt19937 rng(31);
-  Pixels src(37, 23), base(37, 23), dst(50, 30);
+  Pixels src(37, 23), base(37, 23), rule(37, 23), dst(50, 30);
   Randomise(src, rng);
   Randomise(base, rng);
+  Randomise(rule, rng);
   Randomise(dst, rng);
   const Rect placement{5, 4, 42, 27}, clip{0, 6, 40, 30};
-  for (int m : {0, 77, 128, 255, 256}) {
-    Pixels want = dst, got = dst;
-    CBlit b;
-    b.Copy(want.bytes.data(), base.bytes.data(), want.Bounds(), placement, clip);
-    b.Blend(want.bytes.data(), src.bytes.data(), want.Bounds(), placement, clip, m);
-    EXPECT_TRUE(
-        b.BlendOverBase(got.bytes.data(), src.bytes.data(), base.bytes.data(), got.Bounds(), placement, clip, m));
-    EXPECT_EQ(got.bytes, want.bytes) << m;
-  }
+  using Pass = bool (*)(CBlit&, Pixels&, const Pixels&, const Pixels&, const Pixels*, const Rect&, const Rect&, int);
+  struct Case {
+    const char* what;
+    Pass plain, overBase;
+    std::vector<int> levels;
+  };
+  const Case cases[] = {
+      {"blend",
+       [](CBlit& b, Pixels& d, const Pixels& s, const Pixels&, const Pixels*, const Rect& p, const Rect& q, int m) {
+         return b.Blend(d.bytes.data(), s.bytes.data(), d.Bounds(), p, q, m);
+       },
+       [](CBlit& b, Pixels& d, const Pixels& s, const Pixels&, const Pixels* o, const Rect& p, const Rect& q, int m) {
+         return b.BlendOverBase(d.bytes.data(), s.bytes.data(), o->bytes.data(), d.Bounds(), p, q, m);
+       },
+       {-5, 0, 77, 128, 255, 256, 999}},
+      {"add scaled",
+       [](CBlit& b, Pixels& d, const Pixels& s, const Pixels&, const Pixels*, const Rect& p, const Rect& q, int m) {
+         return b.AddScaled(d.bytes.data(), s.bytes.data(), d.Bounds(), p, q, m);
+       },
+       [](CBlit& b, Pixels& d, const Pixels& s, const Pixels&, const Pixels* o, const Rect& p, const Rect& q, int m) {
+         return b.AddScaledOverBase(d.bytes.data(), s.bytes.data(), o->bytes.data(), d.Bounds(), p, q, m);
+       },
+       {-5, 0, 77, 128, 255, 256, 999}},
+      {"sub scaled",
+       [](CBlit& b, Pixels& d, const Pixels& s, const Pixels&, const Pixels*, const Rect& p, const Rect& q, int m) {
+         return b.SubScaled(d.bytes.data(), s.bytes.data(), d.Bounds(), p, q, m);
+       },
+       [](CBlit& b, Pixels& d, const Pixels& s, const Pixels&, const Pixels* o, const Rect& p, const Rect& q, int m) {
+         return b.SubScaledOverBase(d.bytes.data(), s.bytes.data(), o->bytes.data(), d.Bounds(), p, q, m);
+       },
+       {-5, 0, 77, 128, 255, 256, 999}},
+      {"rule",
+       [](CBlit& b, Pixels& d, const Pixels& s, const Pixels& r, const Pixels*, const Rect& p, const Rect& q, int l) {
+         return b.BlendRule(d.bytes.data(), s.bytes.data(), r.bytes.data(), d.Bounds(), p, q, l);
+       },
+       [](CBlit& b, Pixels& d, const Pixels& s, const Pixels& r, const Pixels* o, const Rect& p, const Rect& q, int l) {
+         return b.BlendRuleOverBase(d.bytes.data(), s.bytes.data(), r.bytes.data(), o->bytes.data(), d.Bounds(), p, q,
+                                    l);
+       },
+       {-5, 0, 1, 200, 255, 256, 400, 510, 999}},
+  };
+  for (const Case& c : cases)
+    for (int level : c.levels) {
+      Pixels want = dst, got = dst;
+      CBlit b;
+      b.Copy(want.bytes.data(), base.bytes.data(), want.Bounds(), placement, clip);
+      c.plain(b, want, src, rule, nullptr, placement, clip, level);
+      EXPECT_TRUE(c.overBase(b, got, src, rule, &base, placement, clip, level));
+      EXPECT_EQ(got.bytes, want.bytes) << c.what << " " << level;
+    }
 }
 
 TEST(Kernels, OverMatchesReferenceForEveryAlphaPair) {
