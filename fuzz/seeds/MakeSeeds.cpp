@@ -23,6 +23,8 @@
 #include "save/SaveFormat.h"
 #include "script/ReadTable.h"
 #include "script/VarList.h"
+#include "translation/TextScan.h"
+#include "translation/TranslationTable.h"
 
 namespace {
 
@@ -324,6 +326,37 @@ void DoctorScripts(const fs::path& game) {
        "  goto nowhere;\r\n}\r\nfunction a(){\r\n#label\r\n#label\r\n  Unknown();\r\n  if($x){\r\n}\r\n");
 }
 
+// Translation tables: the texts of the story as scetool writes them (some
+// translated, with every escape of a field), one as an editor saves it (byte
+// order mark, CR LF, empty lines), one refused for a bad escape; and a script
+// for the scanner of Print and Select texts, which gets the same bytes.
+void TranslationTables(const fs::path& game) {
+  namespace tr = sce::translation;
+  const Bytes story = Read(game / "sce/story.sce");
+  const std::string text(story.begin(), story.end());
+  std::vector<tr::Row> rows;
+  for (const tr::FoundText& found : tr::ScanTexts(text)) {
+    if (rows.size() == 12) break;
+    tr::Row row;
+    row.script = "sce/story.sce";
+    row.offset = found.offset;
+    row.line = found.line;
+    row.item = found.item;
+    row.hash = tr::TextHash(found.sjis);
+    row.original = "original " + std::to_string(rows.size());  // the table's own field, not checked
+    if (rows.size() % 2 == 0) row.translation = "Line\t" + std::to_string(rows.size()) + "/nnext";
+    rows.push_back(std::move(row));
+  }
+  Seed("fuzz_translation_table", "story.tsv", tr::WriteTable(rows));
+  const std::string header(tr::kHeader);
+  Seed("fuzz_translation_table", "editor.tsv",
+       "\xEF\xBB\xBF" + header + "\r\n\r\nsystem.sce\t5\t1\tprint\t00000000000000ff\t\xE3\x81\x82\tHi\r\n");
+  Seed("fuzz_translation_table", "bad_escape.tsv",
+       header + "\nsce/a.sce\t5\t1\tchoice2\t00000000000000ff\tx\ty\\q\n");
+  Seed("fuzz_translation_table", "script.sce",
+       "Title(){\r\n  Print(\x82\xa0/n\x82\xa2, v.ogg);\r\n  $c = Select(a, \"b c\");\r\n}\r\n");
+}
+
 // Save files: one the runtime would write (a real thumbnail, globals in
 // scope 0, a scene-start snapshot) and one whose snapshot half is cut short.
 void SaveFiles(const fs::path& game) {
@@ -375,6 +408,7 @@ int main(int argc, char** argv) {
   PlatformText(game);
   BacklogTexts(game);
   DoctorScripts(game);
+  TranslationTables(game);
   SaveFiles(game);
   MoviePatches();
   Font(argv[2]);

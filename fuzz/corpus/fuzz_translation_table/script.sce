@@ -1,0 +1,4 @@
+Title(){
+  Print(‚ /n‚¢, v.ogg);
+  $c = Select(a, "b c");
+}
