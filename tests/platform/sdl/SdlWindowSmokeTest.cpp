@@ -165,6 +165,47 @@ TEST(SdlWindowSmoke, SecondStartShowsAReadableBoxAndEndsOnSigterm) {
 }
 
 // The window is titled after the game when its sce.toml names it.
+// Alt+F4 while the game's error box is up (its scripts have no Title): the
+// box gives way and the close request reaches the engine, which asks the quit
+// question; Yes ends the run with exit code 0. (A box used to swallow it.)
+TEST(SdlWindowSmoke, AltF4DuringAnErrorBoxReachesTheQuitQuestion) {
+  SCE_DESKTOP_OR_SKIP(procs);
+  test::TempDir dir("sdl_altf4");
+  ASSERT_TRUE(WriteFixtureGame(dir, ""));
+  test::WriteText(dir / "game/sce/start.sce", "Other()\n{\n}\n");
+  const std::string log = dir / "log.txt", shot = dir / "shot.ppm";
+  pid_t sce = Spawn({test::SceBinary(), "--game", dir / "game", "--log", log});
+  procs.Add(sce);
+  const std::string window = WaitForGameWindow();
+  ASSERT_FALSE(window.empty()) << "no window titled sce appeared";
+
+  // The error box: its light body.
+  std::optional<Image> img;
+  ASSERT_TRUE(WaitFor([&] {
+    return (img = CaptureWindow(window, shot)) && !BoundsOf(*img, 0xF2F2F2, {0, 0, img->width, img->height}).Empty();
+  })) << "no error box appeared";
+  Box yes, no;
+  ASSERT_FALSE(FindQuestionButtons(*img, yes, no)) << "the error box has one button";
+
+  ASSERT_TRUE(Succeeds({"xdotool", "key", "--window", window, "alt+F4"}));
+  ASSERT_TRUE(WaitFor([&] { return (img = CaptureWindow(window, shot)) && FindQuestionButtons(*img, yes, no); }))
+      << "Alt+F4 did not bring up the quit question\n"
+      << test::ReadText(log);
+  // Yes. A second close request can reach the game while the question is up
+  // (seen under Xvfb with openbox), and a close during any box is honoured as
+  // Yes: then the window may be gone already when Return is sent.
+  (void)Succeeds({"xdotool", "key", "--window", window, "Return"});
+  int status = -1;
+  ASSERT_TRUE(WaitFor([&] { return waitpid(sce, &status, WNOHANG) == sce; })) << "the game did not end after Yes";
+  procs.Reaped(sce);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  const std::string text = test::ReadText(log);
+  size_t errorBox = text.find("\tok\n"), question = text.find("box\t終了\tゲームを終了しますか？\tyes\n");
+  EXPECT_NE(errorBox, std::string::npos) << text;
+  EXPECT_NE(question, std::string::npos) << text;
+  EXPECT_LT(errorBox, question) << text;
+}
+
 TEST(SdlWindowSmoke, WindowTitleComesFromTheGame) {
   SCE_DESKTOP_OR_SKIP(procs);
   test::TempDir dir("sdl_title");
