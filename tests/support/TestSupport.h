@@ -64,6 +64,7 @@ inline std::string SourceDir() {
 }
 
 inline std::string SceBinary() { return BinaryDir() + "/sce"; }
+inline std::string ScetoolBinary() { return BinaryDir() + "/scetool"; }
 
 struct RunResult {
   int exitCode = -1;
@@ -110,6 +111,12 @@ inline RunResult RunProgramWithin(const std::vector<std::string>& args, int limi
 
 // Runs a program to its end.
 inline RunResult RunProgram(const std::vector<std::string>& args) { return RunProgramWithin(args, 0); }
+
+// Runs the asset tool with the arguments.
+inline RunResult RunScetool(std::vector<std::string> args) {
+  args.insert(args.begin(), ScetoolBinary());
+  return RunProgram(args);
+}
 
 // Starts a program in the background; returns its pid.
 inline pid_t Start(const std::vector<std::string>& args) {

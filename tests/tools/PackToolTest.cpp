@@ -15,18 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult Scetool(std::vector<std::string> args) {
-  args.insert(args.begin(), BinaryDir() + "/scetool");
-  return RunProgram(args);
-}
-
 class PackTool : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteText(dir / "src/a.txt", "alpha");
     WriteText(dir / "src/B.bin", std::string(3000, 'b'));
     WriteText(dir / "src/story.sce", "Title(){\r\n Print(\x82\xa0);\r\n}\r\n");
-    ASSERT_EQ(Scetool({"-q", "pack", dir / "src", dir / "p.gpk"}).exitCode, 0);
+    ASSERT_EQ(RunScetool({"-q", "pack", dir / "src", dir / "p.gpk"}).exitCode, 0);
   }
   std::string Member(const std::string& pack, const std::string& name) {
     FileSystem files;
@@ -41,14 +36,14 @@ class PackTool : public ::testing::Test {
 };
 
 TEST_F(PackTool, ExtractWritesTheNamedMembersOnly) {
-  RunResult r = Scetool({"-q", "extract", dir / "p.gpk", "A.TXT", "b.bin", "-o", dir / "out"});
+  RunResult r = RunScetool({"-q", "extract", dir / "p.gpk", "A.TXT", "b.bin", "-o", dir / "out"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(ReadText(dir / "out/a.txt"), "alpha");
   EXPECT_EQ(ReadText(dir / "out/B.bin"), std::string(3000, 'b'));
   EXPECT_FALSE(fs::exists(dir / "out/story.sce"));
 
   // A missing name stops it before anything is written.
-  r = Scetool({"-q", "extract", dir / "p.gpk", "a.txt", "nothere", "-o", dir / "out2"});
+  r = RunScetool({"-q", "extract", dir / "p.gpk", "a.txt", "nothere", "-o", dir / "out2"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.stderrText.find("no member \"nothere\""), std::string::npos) << r.stderrText;
   EXPECT_FALSE(fs::exists(dir / "out2/a.txt"));
@@ -56,7 +51,7 @@ TEST_F(PackTool, ExtractWritesTheNamedMembersOnly) {
 
 TEST_F(PackTool, ReplaceRewritesOneMemberAndKeepsTheRest) {
   WriteText(dir / "new.txt", "a much longer replacement for alpha");
-  RunResult r = Scetool({"-q", "replace", dir / "p.gpk", "a.txt", dir / "new.txt"});
+  RunResult r = RunScetool({"-q", "replace", dir / "p.gpk", "a.txt", dir / "new.txt"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(Member(dir / "p.gpk", "a.txt"), "a much longer replacement for alpha");
   EXPECT_EQ(Member(dir / "p.gpk", "B.bin"), std::string(3000, 'b'));
@@ -64,14 +59,14 @@ TEST_F(PackTool, ReplaceRewritesOneMemberAndKeepsTheRest) {
 
   // A name the pack lacks is refused unless --add, and the pack is unchanged.
   std::string before = ReadText(dir / "p.gpk");
-  r = Scetool({"-q", "replace", dir / "p.gpk", "c.txt", dir / "new.txt"});
+  r = RunScetool({"-q", "replace", dir / "p.gpk", "c.txt", dir / "new.txt"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(ReadText(dir / "p.gpk"), before);
-  ASSERT_EQ(Scetool({"-q", "replace", "--add", dir / "p.gpk", "c.txt", dir / "new.txt"}).exitCode, 0);
+  ASSERT_EQ(RunScetool({"-q", "replace", "--add", dir / "p.gpk", "c.txt", dir / "new.txt"}).exitCode, 0);
   EXPECT_EQ(Member(dir / "p.gpk", "c.txt"), "a much longer replacement for alpha");
 
   // A missing replacement file: the reason, and no temporary file left.
-  r = Scetool({"-q", "replace", dir / "p.gpk", "a.txt", dir / "gone.txt"});
+  r = RunScetool({"-q", "replace", dir / "p.gpk", "a.txt", dir / "gone.txt"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.stderrText.find("cannot read " + dir / "gone.txt" + ": No such file or directory"), std::string::npos)
       << r.stderrText;
@@ -80,7 +75,7 @@ TEST_F(PackTool, ReplaceRewritesOneMemberAndKeepsTheRest) {
 }
 
 TEST_F(PackTool, DiffComparesPacksAndFoldersByMemberAndContent) {
-  RunResult same = Scetool({"diff", dir / "p.gpk", dir / "src"});
+  RunResult same = RunScetool({"diff", dir / "p.gpk", dir / "src"});
   EXPECT_EQ(same.exitCode, 0) << same.stderrText;
 
   WriteText(dir / "src/a.txt", "changed");
@@ -96,7 +91,7 @@ TEST_F(PackTool, DiffComparesPacksAndFoldersByMemberAndContent) {
   EXPECT_NE(text.find("only in " + dir / "src" + ": new.txt"), std::string::npos) << text;
   EXPECT_EQ(text.find("story.sce"), std::string::npos) << text;
 
-  RunResult missing = Scetool({"diff", dir / "p.gpk", dir / "nowhere"});
+  RunResult missing = RunScetool({"diff", dir / "p.gpk", dir / "nowhere"});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.stderrText.find("No such file or directory"), std::string::npos) << missing.stderrText;
 }
@@ -112,8 +107,8 @@ TEST_F(PackTool, UnpackConvertWritesPicturesAsPngAndScriptsAsUtf8) {
     WriteText(bmp, file);
   }
   WriteText(dir / "src2/story.sce", "Title(){\r\n Print(\x82\xa0);\r\n}\r\n");
-  ASSERT_EQ(Scetool({"-q", "pack", dir / "src2", dir / "q.gpk"}).exitCode, 0);
-  RunResult r = Scetool({"-q", "unpack", "--convert", dir / "q.gpk", dir / "out"});
+  ASSERT_EQ(RunScetool({"-q", "pack", dir / "src2", dir / "q.gpk"}).exitCode, 0);
+  RunResult r = RunScetool({"-q", "unpack", "--convert", dir / "q.gpk", dir / "out"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(ReadText(dir / "out/story.sce.txt"), "Title(){\n Print(\xe3\x81\x82);\n}\n");
   EXPECT_EQ(ReadText(dir / "out/dot.bmp.png").substr(1, 3), "PNG");

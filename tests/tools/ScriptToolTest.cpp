@@ -11,20 +11,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult Scetool(std::vector<std::string> args) {
-  args.insert(args.begin(), BinaryDir() + "/scetool");
-  return RunProgram(args);
-}
-
 class ScriptTool : public ::testing::Test {
  protected:
   // Decodes path to text and encodes the text to a file of the same extension.
   std::string RoundTrip(const std::string& path) {
     std::string text = dir / "round.txt";
     std::string back = dir / ("back" + fs::path(path).extension().string());
-    RunResult decode = Scetool({"script", "decode", path, "-o", text});
+    RunResult decode = RunScetool({"script", "decode", path, "-o", text});
     EXPECT_EQ(decode.exitCode, 0) << path << ": " << decode.stderrText;
-    RunResult encode = Scetool({"script", "encode", text, "-o", back});
+    RunResult encode = RunScetool({"script", "encode", text, "-o", back});
     EXPECT_EQ(encode.exitCode, 0) << path << ": " << encode.stderrText;
     return ReadText(back);
   }
@@ -49,12 +44,12 @@ TEST_F(ScriptTool, EveryScriptOfTheSampleGameRoundTrips) {
 TEST_F(ScriptTool, DecodeGivesUtf8WithLfAndEncodeGivesShiftJisWithCrLf) {
   // "Print(あ);" then a second line, in Shift-JIS with CR LF.
   WriteText(dir / "a.sce", "Title(){\r\n Print(\x82\xa0);\r\n}");
-  ASSERT_EQ(Scetool({"script", "decode", dir / "a.sce", "-o", dir / "a.txt"}).exitCode, 0);
+  ASSERT_EQ(RunScetool({"script", "decode", dir / "a.sce", "-o", dir / "a.txt"}).exitCode, 0);
   EXPECT_EQ(ReadText(dir / "a.txt"), "Title(){\n Print(\xe3\x81\x82);\n}");
 
   // An editor's CR LF and byte order mark are taken as LF and dropped.
   WriteText(dir / "b.txt", "\xEF\xBB\xBFTitle(){\r\n Print(\xe3\x81\x82);\n}");
-  ASSERT_EQ(Scetool({"script", "encode", dir / "b.txt", "-o", dir / "b.sce"}).exitCode, 0);
+  ASSERT_EQ(RunScetool({"script", "encode", dir / "b.txt", "-o", dir / "b.sce"}).exitCode, 0);
   EXPECT_EQ(ReadText(dir / "b.sce"), "Title(){\r\n Print(\x82\xa0);\r\n}");
 }
 
@@ -74,12 +69,12 @@ TEST_F(ScriptTool, OddLineEndsAndTheHeaderLookalikeComeBackUnchanged) {
 TEST_F(ScriptTool, CompiledScriptsKeepTheirInversion) {
   WriteText(dir / "s.txt", "Title(){\n Print(\xe3\x81\x82);\n}\n");
   for (const char* flag : {"--invert", "--no-invert"}) {
-    ASSERT_EQ(Scetool({"script", "encode", dir / "s.txt", "-o", dir / "s.scb", flag}).exitCode, 0) << flag;
+    ASSERT_EQ(RunScetool({"script", "encode", dir / "s.txt", "-o", dir / "s.scb", flag}).exitCode, 0) << flag;
     std::string compiled = ReadText(dir / "s.scb");
     EXPECT_EQ(compiled.substr(0, 4), "GLPK");
     EXPECT_EQ(compiled[8] != 0, std::string(flag) == "--invert");
     EXPECT_EQ(RoundTrip(dir / "s.scb"), compiled) << flag;
-    RunResult decode = Scetool({"script", "decode", dir / "s.scb", "-o", dir / "d.txt"});
+    RunResult decode = RunScetool({"script", "decode", dir / "s.scb", "-o", dir / "d.txt"});
     ASSERT_EQ(decode.exitCode, 0);
     EXPECT_EQ(ReadText(dir / "d.txt"), std::string("//scetool: glpk=") +
                                            (std::string(flag) == "--invert" ? "inverted" : "plain") +
@@ -105,7 +100,7 @@ TEST_F(ScriptTool, EncodeStopsAtTheLineAndColumnOfAnUnwritableCharacter) {
   for (const Case& c : cases) {
     WriteText(dir / "bad.txt", c.text);
     fs::remove(dir / "bad.sce");
-    RunResult r = Scetool({"script", "encode", dir / "bad.txt", "-o", dir / "bad.sce"});
+    RunResult r = RunScetool({"script", "encode", dir / "bad.txt", "-o", dir / "bad.sce"});
     EXPECT_EQ(r.exitCode, 2) << c.text;
     EXPECT_NE(r.stderrText.find(c.place), std::string::npos) << c.text << " -> " << r.stderrText;
     EXPECT_NE(r.stderrText.find(c.reason), std::string::npos) << c.text << " -> " << r.stderrText;
@@ -116,7 +111,7 @@ TEST_F(ScriptTool, EncodeStopsAtTheLineAndColumnOfAnUnwritableCharacter) {
 TEST_F(ScriptTool, DecodeStopsAtABytePairWithNoUnicodeForm) {
   // 0x85 0x40 is an unassigned pair of code page 932.
   WriteText(dir / "bad.sce", "a;\r\nPrint(\x85\x40);");
-  RunResult r = Scetool({"script", "decode", dir / "bad.sce", "-o", dir / "bad.txt"});
+  RunResult r = RunScetool({"script", "decode", dir / "bad.sce", "-o", dir / "bad.txt"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.stderrText.find("line 2, column 7"), std::string::npos) << r.stderrText;
   EXPECT_FALSE(fs::exists(dir / "bad.txt"));
